@@ -1,0 +1,72 @@
+#include "CommandError.h"
+
+#include <cerrno>
+
+namespace {
+
+QString ioErrorText(int code)
+{
+    switch (code) {
+    case IoError::FileNotFound:
+        return QStringLiteral("File not found");
+    case IoError::PathNotFound:
+        return QStringLiteral("Path not found");
+    case IoError::AccessDenied:
+        return QStringLiteral("File access denied");
+    case IoError::ReadBeyondEnd:
+        return QStringLiteral("Read beyond end of file");
+    case IoError::DiskFull:
+        return QStringLiteral("Disk full");
+    default:
+        return QStringLiteral("I/O error %1").arg(code);
+    }
+}
+
+} // namespace
+
+CommandError::CommandError(QString text)
+    : m_text(std::move(text))
+{
+}
+
+QString CommandError::boxText() const
+{
+    return m_text.endsWith(QLatin1Char('.')) ? m_text : m_text + QLatin1Char('.');
+}
+
+CommandError CommandError::invalidInteger(const QString& text)
+{
+    return CommandError(QStringLiteral("''%1'' is not a valid integer value").arg(text));
+}
+
+CommandError CommandError::listIndexOutOfBounds(int index)
+{
+    return CommandError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+IoError::IoError(int code)
+    : CommandError(ioErrorText(code))
+    , m_code(code)
+{
+}
+
+IoError IoError::fromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return IoError(FileNotFound);
+    case ENOTDIR:
+        return IoError(PathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ELOOP:
+        return IoError(AccessDenied);
+    case ENOSPC:
+    case EDQUOT:
+        return IoError(DiskFull);
+    default:
+        return IoError(error);
+    }
+}

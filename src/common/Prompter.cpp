@@ -1,0 +1,8 @@
+#include "Prompter.h"
+
+#include "CommandError.h"
+
+void Prompter::errorBox(const CommandError& error)
+{
+    this->error(error.boxText());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Medium;
+class Prompter;
+struct QuotationState;
+
+struct SupplierEntry
+{
+    QString nome;
+    QString cnpj_cpf;
+};
+
+// Shows the supplier dialog with the given texts; nothing on Cancel.
+class SupplierAsker
+{
+public:
+    virtual ~SupplierAsker() = default;
+    virtual std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) = 0;
+};
+
+// Why a supplier name cannot be written to the header line, or an empty text when it can.
+QString supplierNameProblem(const QString& nome);
+
+// Sets fornecedor_ok from the header line, asking for a supplier when it names none.
+void testaFornecedor(QuotationState& state, const Medium& medium, SupplierAsker& asker);
+
+// Builds cliente.cot from the header line and leaves the record in memory.
+void cria_tab_dados(QuotationState& state, const Medium& medium);
+
+// The header part of the main window's creation: supplier test, then (with a supplier) the record
+// built when missing and read. Returns whether the header was loaded, so the labels can be set.
+// Throws on the first failure, as the command layer expects.
+bool carregaCabecalho(QuotationState& state, const Medium& medium, SupplierAsker& asker);
+
+// Writes the new supplier into regcab.txt. Refuses, leaving the file as it is, when the line read
+// does not hold six or seven items.
+void gravaFornecedor(const Medium& medium, const QStringList& items, const SupplierEntry& entry);

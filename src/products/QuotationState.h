@@ -1,0 +1,36 @@
+#pragma once
+
+#include "header/HeaderRecord.h"
+#include "products/ProductRecords.h"
+
+#include <QString>
+#include <QVector>
+
+// Everything the program keeps between events, in one place so a test can build a fresh one.
+// The tables hold data only between a load and the next unload; the counts keep their last values.
+struct QuotationState
+{
+    dad_cab cabecalho;
+    bool fornecedor_ok = false;
+
+    QVector<dad_prod> mat_prod;
+    qint32 qt_prod = 0;
+    QVector<dad_unid> mat_unid;
+    qint32 qt_unid = 0;
+    QVector<dad_espec> mat_espec;
+    qint32 qt_espec = 0;
+    QVector<dad_tipop> mat_tipop;
+    qint32 qt_tipop = 0;
+
+    // The row shown or worked on, and the row to show next.
+    qint32 prod_atual = 0;
+    qint32 prod_sel = 0;
+
+    // Help section of the current screen: 1 header, 2 product, 3 search by code, 4 search by name.
+    qint32 tela_ajuda = 0;
+    // "C" by code, "N" by name.
+    QString tipo_busca;
+
+    // Empties the four tables; the counts stay.
+    void descarrega_matriz();
+};

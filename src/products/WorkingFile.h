@@ -1,0 +1,24 @@
+#pragma once
+
+#include "products/ProductRecords.h"
+
+#include <QString>
+
+class Medium;
+class ProgressReporter;
+struct QuotationState;
+
+inline const QString kDadosFile = QStringLiteral("dados.cot");
+inline const QString kRegdesFile = QStringLiteral("regdes.txt");
+
+// One line of dados.cot: code, "1", name, unit, quantity, brand, price, joined by single commas.
+QString dadosLine(const dad_prod& product);
+dad_prod parseDadosLine(const QString& line);
+// One line of regdes.txt: the code, then the text without its first and last character.
+dad_espec parseRegdesLine(const QString& line);
+
+// Loads the tables as `quale` selects: "P" products and descriptions, "A" everything,
+// "D" specifications and descriptions, any other text descriptions only.
+void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporter& progress, const QString& quale);
+// Replaces dados.cot with the qt_prod rows of mat_prod.
+void grava_dados(const QuotationState& state, const Medium& medium, ProgressReporter& progress);
