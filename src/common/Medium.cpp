@@ -88,7 +88,8 @@ bool Medium::exists(const QString& name) const
     // Another entry in a different case may be the file even when a same-case directory exists.
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : files) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        // The listing holds broken links too; they are no file.
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(dir.filePath(entry)).isFile())
             return true;
     }
     return false;

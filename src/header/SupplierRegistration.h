@@ -1,12 +1,21 @@
 #pragma once
 
+#include "header/HeaderRecord.h"
+
 #include <QString>
 
 #include <optional>
 
 class Medium;
 class Prompter;
-struct QuotationState;
+
+// The header part of the program's state: the record for the whole run and whether a supplier is
+// registered.
+struct HeaderState
+{
+    dad_cab cabecalho;
+    bool fornecedor_ok = false;
+};
 
 struct SupplierEntry
 {
@@ -26,15 +35,16 @@ public:
 QString supplierNameProblem(const QString& nome);
 
 // Sets fornecedor_ok from the header line, asking for a supplier when it names none.
-void testaFornecedor(QuotationState& state, const Medium& medium, SupplierAsker& asker);
+void testaFornecedor(HeaderState& state, const Medium& medium, SupplierAsker& asker);
 
 // Builds cliente.cot from the header line and leaves the record in memory.
-void cria_tab_dados(QuotationState& state, const Medium& medium);
+void cria_tab_dados(HeaderState& state, const Medium& medium);
 
 // The header part of the main window's creation: supplier test, then (with a supplier) the record
-// built when missing and read. Returns whether the header was loaded, so the labels can be set.
-// Throws on the first failure, as the command layer expects.
-bool carregaCabecalho(QuotationState& state, const Medium& medium, SupplierAsker& asker);
+// built when missing and read. Returns whether the header was loaded, so the labels can be set;
+// the window sets its own view state (tela_ajuda, prod_sel). Throws on the first failure, as the
+// command layer expects.
+bool carregaCabecalho(HeaderState& state, const Medium& medium, SupplierAsker& asker);
 
 // Writes the new supplier into regcab.txt. Refuses, leaving the file as it is, when the line read
 // does not hold six or seven items.

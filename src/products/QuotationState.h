@@ -1,6 +1,6 @@
 #pragma once
 
-#include "header/HeaderRecord.h"
+#include "header/SupplierRegistration.h"
 #include "products/ProductRecords.h"
 
 #include <QString>
@@ -8,11 +8,8 @@
 
 // Everything the program keeps between events, in one place so a test can build a fresh one.
 // The tables hold data only between a load and the next unload; the counts keep their last values.
-struct QuotationState
+struct QuotationState : HeaderState
 {
-    dad_cab cabecalho;
-    bool fornecedor_ok = false;
-
     QVector<dad_prod> mat_prod;
     qint32 qt_prod = 0;
     QVector<dad_unid> mat_unid;

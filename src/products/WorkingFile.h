@@ -3,6 +3,7 @@
 #include "products/ProductRecords.h"
 
 #include <QString>
+#include <QVector>
 
 class Medium;
 class ProgressReporter;
@@ -16,6 +17,10 @@ QString dadosLine(const dad_prod& product);
 dad_prod parseDadosLine(const QString& line);
 // One line of regdes.txt: the code, then the text without its first and last character.
 dad_espec parseRegdesLine(const QString& line);
+
+// Replaces dados.cot with the first `count` rows, setting the bar to i * 100 / count after row i.
+// Nothing reaches the file before the last line is written: a failure leaves the old file whole.
+void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& medium, ProgressReporter& progress);
 
 // Loads the tables as `quale` selects: "P" products and descriptions, "A" everything,
 // "D" specifications and descriptions, any other text descriptions only.

@@ -1,0 +1,71 @@
+#include "ProgressWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QScreen>
+
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("barra"));
+    setWindowTitle(QStringLiteral("Convertendo arquivo de produtos ..."));
+    setFixedSize(445, 25);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setGeometry(0, 0, 445, 25);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    m_bar->setProperty("smooth", false);
+}
+
+void ProgressWindow::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void ProgressWindow::show()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::show();
+    // The phases run without returning to the event loop; let the window appear first, but
+    // take no user input meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressWindow::setSmooth()
+{
+    m_bar->setProperty("smooth", true);
+}
+
+void ProgressWindow::setPosition(int percent)
+{
+    if (m_bar->value() == percent)
+        return;
+    m_bar->setValue(percent);
+    if (isVisible())
+        m_bar->repaint();
+}
+
+void ProgressWindow::close()
+{
+    hide();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc would hide a dialog; this one is only ever hidden by the operation that showed it.
+    event->accept();
+}

@@ -1,0 +1,219 @@
+#include "SupplierDialog.h"
+
+#include "common/CommandError.h"
+#include "common/Prompter.h"
+#include "header/CnpjCpf.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Filters what is typed into one edit: the mapping returns the character to insert, or a null
+// character to drop the keystroke. Editing keys and shortcuts pass untouched.
+class TypedCharFilter : public QObject
+{
+public:
+    using Mapping = QChar (*)(QChar);
+
+    TypedCharFilter(QLineEdit* edit, Mapping mapping)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_mapping(mapping)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (text.isEmpty() || text.at(0).unicode() < 32 || (key->modifiers() & Qt::ControlModifier))
+                return false;
+            insertMapped(text);
+            return true;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (im->commitString().isEmpty())
+                return false;
+            insertMapped(im->commitString());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void insertMapped(const QString& text)
+    {
+        QString mapped;
+        for (QChar c : text) {
+            const QChar m = m_mapping(c);
+            if (!m.isNull())
+                mapped.append(m);
+        }
+        if (!mapped.isEmpty())
+            m_edit->insert(mapped);
+    }
+
+    QLineEdit* m_edit;
+    Mapping m_mapping;
+};
+
+QChar supplierNameChar(QChar c)
+{
+    // A comma or a quote would shift the fields of the header line.
+    return (c == QLatin1Char(',') || c == QLatin1Char('"')) ? QChar() : c;
+}
+
+QChar identifierChar(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c;
+    // New CNPJs carry letters; they are stored in capitals.
+    if (c.isLetter() && c.unicode() < 128)
+        return c.toUpper();
+    return QChar();
+}
+
+bool isBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 32)
+            return false;
+    }
+    return true;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+SupplierDialog::SupplierDialog(Prompter& prompter, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("frmForn"));
+    setWindowTitle(QStringLiteral("Cadastro Fornecedor"));
+    setFixedSize(396, 201);
+    setModal(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    setFont(font);
+
+    m_edtForn = new QLineEdit(this);
+    m_edtForn->setObjectName(QStringLiteral("edtForn"));
+    m_edtForn->setGeometry(130, 29, 252, 21);
+    new TypedCharFilter(m_edtForn, supplierNameChar);
+
+    m_edtCNPJ = new QLineEdit(this);
+    m_edtCNPJ->setObjectName(QStringLiteral("edtCNPJ"));
+    m_edtCNPJ->setGeometry(130, 88, 121, 21);
+    new TypedCharFilter(m_edtCNPJ, identifierChar);
+
+    m_btnOk = makeButton(this, "btnOk", QStringLiteral("btnOk"), QRect(168, 160, 67, 25));
+    m_btnOk->hide();
+    auto* btnCancelar = makeButton(this, "btnCancelar", QStringLiteral("Cancelar"), QRect(277, 160, 105, 25));
+    auto* btnTesta = makeButton(this, "btnTesta", QStringLiteral("OK"), QRect(20, 160, 105, 25));
+
+    makeLabel(this, "Label2", QStringLiteral("Nome Fornecedor: "), 20, 32);
+    makeLabel(this, "Label1", QStringLiteral("CNPJ / CPF:"), 20, 91);
+
+    setTabOrder(m_edtForn, m_edtCNPJ);
+    setTabOrder(m_edtCNPJ, btnCancelar);
+    setTabOrder(btnCancelar, btnTesta);
+
+    connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnTesta, &QPushButton::clicked, this, &SupplierDialog::btnTestaClick);
+    m_edtForn->setFocus();
+}
+
+void SupplierDialog::setEntry(const QString& nome, const QString& cnpj_cpf)
+{
+    m_edtForn->setText(nome);
+    m_edtCNPJ->setText(cnpj_cpf);
+}
+
+SupplierEntry SupplierDialog::entry() const
+{
+    return {m_edtForn->text(), m_edtCNPJ->text()};
+}
+
+void SupplierDialog::btnTestaClick()
+{
+    // A name of blanks would register no supplier at all: the next start would ask again.
+    if (isBlank(m_edtForn->text())) {
+        m_prompter.plain(QStringLiteral("É necessário um fornecedor"));
+        return;
+    }
+    const QString problem = supplierNameProblem(m_edtForn->text());
+    if (!problem.isEmpty()) {
+        m_prompter.error(problem);
+        return;
+    }
+    try {
+        if (!valida_cnpj_cpf(m_edtCNPJ->text())) {
+            m_prompter.plain(QStringLiteral("É necessário um CNPJ/CPF válido"));
+            return;
+        }
+    } catch (const CommandError& error) {
+        m_prompter.errorBox(error);
+        return;
+    }
+    m_btnOk->click();
+}
+
+void SupplierDialog::keyPressEvent(QKeyEvent* event)
+{
+    // No button answers Enter or Esc: the dialog closes only through OK or Cancelar.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void SupplierDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+std::optional<SupplierEntry> SupplierDialog::ask(Prompter& prompter, QWidget* parent, const QString& nome,
+                                                 const QString& cnpj_cpf)
+{
+    SupplierDialog dialog(prompter, parent);
+    dialog.setEntry(nome, cnpj_cpf);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entry();
+}
