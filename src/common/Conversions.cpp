@@ -151,36 +151,32 @@ int errorPosition(qsizetype index)
     return static_cast<int>(std::min<qsizetype>(index + 1, std::numeric_limits<int>::max()));
 }
 
-// The pieces of a real number as read from text, checked already: "[-]digits[.digits][e[-]digits]".
+// A real number checked by readReal, in the form from_chars takes: "[-]digits[.digits][e[-]digits]".
 struct RealText
 {
     QByteArray ascii;
-    // Place of the first significant mantissa digit relative to the decimal point (1 = units),
-    // used only to tell overflow from underflow.
-    qint64 leadPlace = 0;
-    bool allZero = true;
-    qint64 exponent = 0;
+    // The decimal order of magnitude, roughly: only its sign is used, to tell an overflow from an
+    // underflow when the value is out of the double's range.
+    qint64 order = 0;
 };
 
 double toDouble(const RealText& real)
 {
     double value = 0;
     const char* begin = real.ascii.constData();
-    const char* end = begin + real.ascii.size();
-    const auto result = std::from_chars(begin, end, value);
+    const auto result = std::from_chars(begin, begin + real.ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        const bool negative = real.ascii.startsWith('-');
-        const bool huge = !real.allZero && real.leadPlace + real.exponent > 0;
-        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
-        return negative ? -value : value;
+        value = real.order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return real.ascii.startsWith('-') ? -value : value;
     }
     return value;
 }
 
-// Reads "[sign]digits[sep digits][e[sign]digits]" from position `i` on. Returns the index of the
-// first character that does not fit (the text's size when all fit). `mantissa` collects the
-// mantissa digits as a whole number for the error value of le_numero.
-qsizetype readReal(const QString& texto, qsizetype i, QChar separator, RealText& real, double& mantissa)
+// Reads "[sign]digits[separator digits][e[sign]digits]" from index `i` on, with digits on at least
+// one side of the separator. Returns true when the form is complete; `i` is left on the first
+// character that does not belong to it. `wholeDigits` collects the mantissa digits as one whole
+// number, sign and separator disregarded.
+bool readReal(const QString& texto, qsizetype& i, QChar separator, RealText& real, double& wholeDigits)
 {
     const qsizetype n = texto.size();
     if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-'))) {
@@ -189,19 +185,15 @@ qsizetype readReal(const QString& texto, qsizetype i, QChar separator, RealText&
         ++i;
     }
     int digits = 0;
-    qint64 place = 0;
+    bool significant = false;
     auto takeDigit = [&](QChar c, bool fraction) {
-        const int digit = c.unicode() - '0';
-        mantissa = mantissa * 10 + digit;
+        wholeDigits = wholeDigits * 10 + (c.unicode() - '0');
         real.ascii.append(static_cast<char>(c.unicode()));
-        if (fraction)
-            --place;
-        if (digit != 0 && real.allZero) {
-            real.allZero = false;
-            real.leadPlace = fraction ? place + 1 : 0;
-        } else if (!fraction && !real.allZero) {
-            ++real.leadPlace;
-        }
+        significant = significant || c != QLatin1Char('0');
+        if (significant && !fraction)
+            ++real.order;
+        else if (!significant && fraction)
+            --real.order;
         ++digits;
     };
     for (; i < n && isAsciiDigit(texto.at(i)); ++i)
@@ -213,7 +205,7 @@ qsizetype readReal(const QString& texto, qsizetype i, QChar separator, RealText&
             takeDigit(texto.at(i), true);
     }
     if (digits == 0)
-        return i;
+        return false;
     if (i < n && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
         real.ascii.append('e');
         ++i;
@@ -224,16 +216,18 @@ qsizetype readReal(const QString& texto, qsizetype i, QChar separator, RealText&
             ++i;
         }
         if (i >= n || !isAsciiDigit(texto.at(i)))
-            return i;
+            return false;
+        qint64 exponent = 0;
         for (; i < n && isAsciiDigit(texto.at(i)); ++i) {
             real.ascii.append(static_cast<char>(texto.at(i).unicode()));
-            // Saturates far beyond any double's range; only the sign of the sum matters then.
-            real.exponent = std::min<qint64>(real.exponent * 10 + (texto.at(i).unicode() - '0'), 1'000'000'000);
+            // Held far beyond any double's range, where only its sign still matters.
+            exponent = std::min<qint64>(exponent * 10 + (texto.at(i).unicode() - '0'), 1'000'000'000);
         }
-        if (negative)
-            real.exponent = -real.exponent;
+        real.order += negative ? -exponent : exponent;
     }
-    return i;
+    if (!significant)
+        real.order = 0;
+    return true;
 }
 
 } // namespace
@@ -301,7 +295,8 @@ int le_numero(const QString& texto, qint32& valor)
         ++i;
     }
     int base = 10;
-    if (i < n && (texto.at(i) == QLatin1Char('$') || texto.at(i) == QLatin1Char('x') || texto.at(i) == QLatin1Char('X'))) {
+    if (i < n &&
+        (texto.at(i) == QLatin1Char('$') || texto.at(i) == QLatin1Char('x') || texto.at(i) == QLatin1Char('X'))) {
         base = 16;
         ++i;
     } else if (i + 1 < n && texto.at(i) == QLatin1Char('0') &&
@@ -320,7 +315,8 @@ int le_numero(const QString& texto, qint32& valor)
     };
     const qsizetype firstDigit = i;
     for (; i < n; ++i) {
-        const int digit = base == 16 ? hexDigitValue(texto.at(i)) : (isAsciiDigit(texto.at(i)) ? texto.at(i).unicode() - '0' : -1);
+        const int digit =
+            base == 16 ? hexDigitValue(texto.at(i)) : (isAsciiDigit(texto.at(i)) ? texto.at(i).unicode() - '0' : -1);
         if (digit < 0)
             break;
         if (magnitude * base + digit > limit)
@@ -339,10 +335,105 @@ int le_numero(const QString& texto, double& valor)
     while (i < texto.size() && texto.at(i) == QLatin1Char(' '))
         ++i;
     RealText real;
-    double mantissa = 0;
-    i = readReal(texto, i, QLatin1Char('.'), real, mantissa);
-    if (i < texto.size() || !real.ascii.contains(QByteArrayView("0123456789").first(1)) &&
-                                !std::any_of(real.ascii.cbegin(), real.ascii.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+    double wholeDigits = 0;
+    if (!readReal(texto, i, QLatin1Char('.'), real, wholeDigits) || i < texto.size()) {
+        valor = wholeDigits;
+        return errorPosition(i);
     }
+    valor = toDouble(real);
     return 0;
+}
+
+QString formata_mascara(double x, const QString& mascara)
+{
+    QString text;
+    if (notFinite(x, text))
+        return text;
+    // An empty picture means the general format, as with the runtime this rule comes from.
+    if (mascara.isEmpty())
+        return num_geral(x);
+
+    const qsizetype point = mascara.indexOf(QLatin1Char('.'));
+    const QStringView integerMask = point < 0 ? QStringView(mascara) : QStringView(mascara).left(point);
+    const QStringView decimalMask = point < 0 ? QStringView() : QStringView(mascara).mid(point + 1);
+    const auto minimumDigits = integerMask.count(QLatin1Char('0'));
+    const bool grouped = integerMask.contains(QLatin1Char(','));
+    const auto required = decimalMask.count(QLatin1Char('0'));
+    const auto decimals = static_cast<int>(required + decimalMask.count(QLatin1Char('#')));
+
+    const Decimal d = roundedFixed(std::fabs(x), decimals);
+    QByteArray integer = integerDigits(d);
+    if (integer.size() < minimumDigits)
+        integer.prepend(QByteArray(minimumDigits - integer.size(), '0'));
+    QByteArray fraction = decimalDigits(d, decimals);
+    qsizetype kept = fraction.size();
+    while (kept > required && fraction.at(kept - 1) == '0')
+        --kept;
+    fraction.truncate(kept);
+
+    // A value that rounds to zero shows no sign.
+    if (x < 0 && !d.digits.isEmpty())
+        text += QLatin1Char('-');
+    for (qsizetype i = 0; i < integer.size(); ++i) {
+        if (grouped && i > 0 && (integer.size() - i) % 3 == 0)
+            text += kThousandsSeparator;
+        text += QLatin1Char(integer.at(i));
+    }
+    if (!fraction.isEmpty())
+        text += kDecimalSeparator + QString::fromLatin1(fraction);
+    return text;
+}
+
+QString corta_duas_casas(const QString& texto)
+{
+    const qsizetype comma = texto.indexOf(QLatin1Char(','));
+    return comma < 0 ? texto : texto.left(comma + 3);
+}
+
+QString num_geral(double x)
+{
+    QString text;
+    if (notFinite(x, text))
+        return text;
+    if (x == 0)
+        return QStringLiteral("0");
+
+    Decimal d = toDecimal(std::fabs(x), 18);
+    roundHalfUp(d, 15);
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+
+    QByteArray integer;
+    QByteArray fraction;
+    QByteArray exponent;
+    if (d.exponent >= -5 && d.exponent < 15) {
+        integer = integerDigits(d);
+        if (integer.isEmpty())
+            integer = "0";
+        if (d.exponent < 0)
+            fraction = QByteArray(-d.exponent - 1, '0') + d.digits;
+        else
+            fraction = d.digits.mid(d.exponent + 1);
+    } else {
+        integer = d.digits.left(1);
+        fraction = d.digits.mid(1);
+        exponent = 'E' + QByteArray::number(d.exponent);
+    }
+    if (x < 0)
+        text += QLatin1Char('-');
+    text += QString::fromLatin1(integer);
+    if (!fraction.isEmpty())
+        text += kDecimalSeparator + QString::fromLatin1(fraction);
+    return text + QString::fromLatin1(exponent);
+}
+
+double le_numero_local(const QString& texto, double padrao)
+{
+    const QString text = retira_brancos(texto);
+    qsizetype i = 0;
+    RealText real;
+    double wholeDigits = 0;
+    if (!readReal(text, i, kDecimalSeparator, real, wholeDigits) || i < text.size())
+        return padrao;
+    return toDouble(real);
 }

@@ -361,7 +361,7 @@ void TestWorkingFile::malformedWorkingFile_data()
     QTest::newRow("LF alone") << QByteArray("10,1,LAPIS,UN,1.000,,2.5000\n11,1,B,UN,1.000,,0.0000\n") << 2
                               << product(10, "LAPIS", "UN", 1, "", 2.5);
     QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << 2 << product(0, "", "", 0, "", 0);
-    QTest::newRow("binary junk") << QByteArray("\xff\xfe\x01,\x80,\x81\x82") << 1
+    QTest::newRow("binary junk") << QByteArray("\xff\xfe,1,\x80,\x81\x82") << 1
                                  << product(0, QString::fromUtf8("€"), "", 0, "", 0);
 }
 

@@ -1,0 +1,76 @@
+#include "ui/MessageBoxPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestMessageBoxPrompter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void box_data();
+    void box();
+};
+
+void TestMessageBoxPrompter::box_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("withCancel");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("information OK") << int(MessageKind::Information) << false << "OK" << int(QMessageBox::Information)
+                                    << int(MessageAnswer::Ok);
+    QTest::newRow("confirmation Cancelar") << int(MessageKind::Confirmation) << true << "Cancelar"
+                                           << int(QMessageBox::Question) << int(MessageAnswer::Cancel);
+    QTest::newRow("confirmation OK") << int(MessageKind::Confirmation) << true << "OK" << int(QMessageBox::Question)
+                                     << int(MessageAnswer::Ok);
+    QTest::newRow("error") << int(MessageKind::Error) << false << "OK" << int(QMessageBox::Critical)
+                           << int(MessageAnswer::Ok);
+    QTest::newRow("plain") << int(MessageKind::Plain) << false << "OK" << int(QMessageBox::NoIcon)
+                           << int(MessageAnswer::Ok);
+}
+
+void TestMessageBoxPrompter::box()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, withCancel);
+    QFETCH(QString, press);
+    QFETCH(int, icon);
+    QFETCH(int, answer);
+
+    MessageBoxPrompter prompter;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("Cotação de Preços"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QStringLiteral("O Nome <b>X</b>\nnão foi encontrado!"));
+        QCOMPARE(int(box->icon()), icon);
+        QStringList texts;
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            texts << b->text();
+            if (b->text() == press)
+                target = b;
+        }
+        texts.sort();
+        QCOMPARE(texts, withCancel ? QStringList{"Cancelar", "OK"} : QStringList{"OK"});
+        QVERIFY(target);
+        target->click();
+    });
+    const MessageAnswer got = prompter.showMessage(MessageKind(kind),
+                                                   withCancel ? MessageButtons::OkCancel : MessageButtons::Ok,
+                                                   QStringLiteral("O Nome <b>X</b>\rnão foi encontrado!"));
+    QVERIFY(seen);
+    QCOMPARE(int(got), answer);
+}
+
+QTEST_MAIN(TestMessageBoxPrompter)
+#include "tst_messageboxprompter.moc"
