@@ -61,7 +61,8 @@ void TestMessageBoxPrompter::box()
                 target = b;
         }
         texts.sort();
-        QCOMPARE(texts, withCancel ? QStringList{"Cancelar", "OK"} : QStringList{"OK"});
+        const QStringList expected = withCancel ? QStringList{"Cancelar", "OK"} : QStringList{"OK"};
+        QCOMPARE(texts, expected);
         QVERIFY(target);
         target->click();
     });
