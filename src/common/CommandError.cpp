@@ -1,8 +1,12 @@
 #include "CommandError.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
+
+// The platform's number for a failing device, for system errors that have no text of their own.
+constexpr int kGeneralFailure = 31;
 
 QString ioErrorText(int code)
 {
@@ -65,7 +69,20 @@ IoError IoError::fromErrno(int error)
         return IoError(AccessDenied);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return IoError(DiskFull);
+    default:
+        break;
+    }
+    // An unmapped number that happens to be one of the platform's own codes (EIO is 5) would
+    // show that code's text.
+    switch (error) {
+    case FileNotFound:
+    case PathNotFound:
+    case AccessDenied:
+    case ReadBeyondEnd:
+    case DiskFull:
+        return IoError(kGeneralFailure);
     default:
         return IoError(error);
     }

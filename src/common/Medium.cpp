@@ -70,14 +70,23 @@ void Medium::fault(FileOp op, const QString& name) const
 QString Medium::pathFor(const QString& name) const
 {
     const QDir dir(m_folder);
-    if (QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink())
-        return dir.filePath(name);
+    const QString exact = dir.filePath(name);
+    const QFileInfo exactInfo(exact);
+    if ((exactInfo.exists() || exactInfo.isSymLink()) && !exactInfo.isDir())
+        return exact;
+    // A directory named like the file hides nothing: a file of that name in another case wins.
+    QString directory = exactInfo.exists() ? exact : QString();
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = dir.filePath(entry);
+        if (!QFileInfo(path).isDir())
+            return path;
+        if (directory.isEmpty())
+            directory = path;
     }
-    return dir.filePath(name);
+    return directory.isEmpty() ? exact : directory;
 }
 
 bool Medium::exists(const QString& name) const
@@ -98,21 +107,14 @@ bool Medium::exists(const QString& name) const
 QByteArray Medium::readAll(const QString& name) const
 {
     fault(FileOp::OpenRead, name);
-    QString path = pathFor(name);
-    if (QFileInfo(path).isDir()) {
-        // A directory in the same case hides nothing: look for a file of the name in another case.
-        const QStringList files = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& entry : files) {
-            if (entry.compare(name, Qt::CaseInsensitive) == 0)
-                path = QDir(m_folder).filePath(entry);
-        }
-    }
+    const QString path = pathFor(name);
+    // Opening a directory as a file is refused by the platform as access denied.
+    if (QFileInfo(path).isDir())
+        throw IoError(IoError::AccessDenied);
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw lastOsError(IoError::FileNotFound);
-    if (QFileInfo(path).isDir())
-        throw IoError(IoError::AccessDenied);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw lastOsError(IoError::ReadBeyondEnd);

@@ -1,0 +1,159 @@
+#include "common/AnsiText.h"
+#include "common/TextLines.h"
+
+#include <QStringDecoder>
+#include <QTest>
+
+class TestTextLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitTextLines_data();
+    void splitTextLines();
+    void splitListLines_data();
+    void splitListLines();
+    void joinTextLines();
+    void ansiRoundTripOfEveryByte();
+    void ansiMatchesWindows1252();
+    void toAnsi_data();
+    void toAnsi();
+    void shortString_data();
+    void shortString();
+};
+
+void TestTextLines::splitTextLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("stray CR dropped") << QByteArray("a\rb\r\nc") << QStringList{"ab", "c"};
+    QTest::newRow("CR at the very end") << QByteArray("a\r\nb\r") << QStringList{"a", "b"};
+    QTest::newRow("CR alone after the last LF") << QByteArray("a\n\r") << QStringList{"a", ""};
+    QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
+    QTest::newRow("byte 26 ends the file") << QByteArray("a\r\nb\x1a\r\nc\r\n") << QStringList{"a", "b"};
+    QTest::newRow("byte 26 first") << QByteArray("\x1a"
+                                                 "a\r\n")
+                                   << QStringList{};
+    QTest::newRow("byte 26 after a line end") << QByteArray("a\r\n\x1a") << QStringList{"a"};
+    QTest::newRow("Windows-1252") << QByteArray("Licita\xe7\xe3o \x80\r\n")
+                                  << QStringList{QStringLiteral("Licitação €")};
+}
+
+void TestTextLines::splitTextLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(::splitTextLines(bytes), lines);
+}
+
+void TestTextLines::splitListLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("byte 26 is a character") << QByteArray("a\x1a"
+                                                          "b\r\nc")
+                                            << QStringList{QStringLiteral("a\x1a"
+                                                                          "b"),
+                                                           "c"};
+    QTest::newRow("Windows-1252") << QByteArray("\xc9 \x93x\x94") << QStringList{QStringLiteral("É “x”")};
+}
+
+void TestTextLines::splitListLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(::splitListLines(bytes), lines);
+}
+
+void TestTextLines::joinTextLines()
+{
+    const QStringList lines{"a", "", QStringLiteral("Cotação ā")};
+    const QByteArray bytes = ::joinTextLines(lines);
+    QCOMPARE(bytes, QByteArray("a\r\n\r\nCota\xe7\xe3o ?\r\n"));
+    QCOMPARE(::splitTextLines(bytes), (QStringList{"a", "", QStringLiteral("Cotação ?")}));
+    QCOMPARE(::joinTextLines({}), QByteArray());
+    QCOMPARE(::textLine(QString()), QByteArray("\r\n"));
+}
+
+void TestTextLines::ansiRoundTripOfEveryByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    const QString text = ::fromAnsi(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(::toAnsi(text), all);
+}
+
+// Every byte that Windows-1252 defines reads as the code point Qt's own codec gives it.
+void TestTextLines::ansiMatchesWindows1252()
+{
+    QStringDecoder decoder("windows-1252");
+    QVERIFY(decoder.isValid());
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue;
+        const QByteArray byte(1, static_cast<char>(b));
+        const QString expected = decoder.decode(byte);
+        QVERIFY2(fromAnsi(byte) == expected, qPrintable(QString::number(b, 16)));
+    }
+}
+
+void TestTextLines::toAnsi_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("euro") << QStringLiteral("€") << QByteArray("\x80");
+    QTest::newRow("Latin-1 letters") << QStringLiteral("çãÿ") << QByteArray("\xe7\xe3\xff");
+    QTest::newRow("quotes and dash") << QStringLiteral("“–”") << QByteArray("\x93\x96\x94");
+    QTest::newRow("letter outside the code page") << QStringLiteral("aāb") << QByteArray("a?b");
+    QTest::newRow("emoji is one character") << QStringLiteral("x😀y") << QByteArray("x?y");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+    QTest::newRow("C1 control without a byte") << QString(QChar(0x85)) << QByteArray("?");
+}
+
+void TestTextLines::toAnsi()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(::toAnsi(text), bytes);
+}
+
+void TestTextLines::shortString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cut") << QStringLiteral("Licitação") << 8 << QStringLiteral("Licitaçã");
+    QTest::newRow("shorter stays") << "abc" << 10 << "abc";
+    QTest::newRow("euro is one byte") << QStringLiteral("a€b") << 2 << QStringLiteral("a€");
+    QTest::newRow("emoji becomes one ?") << QStringLiteral("😀x") << 1 << "?";
+    QTest::newRow("unmappable") << QStringLiteral("ā") << 3 << "?";
+    QTest::newRow("zero length") << "abc" << 0 << "";
+}
+
+void TestTextLines::shortString()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QString, expected);
+    QCOMPARE(::shortString(text, maxLength), expected);
+}
+
+QTEST_GUILESS_MAIN(TestTextLines)
+#include "tst_textlines.moc"
