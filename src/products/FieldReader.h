@@ -10,10 +10,7 @@
 class FieldReader
 {
 public:
-    explicit FieldReader(QStringView line)
-        : m_rest(line)
-    {
-    }
+    explicit FieldReader(QStringView line) : m_rest(line) {}
 
     QStringView take()
     {

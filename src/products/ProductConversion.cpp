@@ -52,8 +52,6 @@ dad_prod parseRegoutLine(const QString& line, const QVector<dad_unid>& units)
         if (unit.codigo == unitCode)
             product.unidade = unit.unidade;
     }
-    product.valor = 0;
-    product.marca.clear();
     return product;
 }
 

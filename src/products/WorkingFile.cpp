@@ -63,6 +63,16 @@ void loadDescriptions(QuotationState& state, const QStringList& lines)
     }
 }
 
+// The same file by the same rule: the texts are shared with the specification rows, not copied.
+void copyDescriptions(QuotationState& state)
+{
+    state.qt_tipop = state.qt_espec;
+    state.mat_tipop.clear();
+    state.mat_tipop.resize(state.qt_tipop);
+    for (qint32 i = 0; i < state.qt_tipop; ++i)
+        state.mat_tipop[i] = dad_tipop{state.mat_espec.at(i).codigo, state.mat_espec.at(i).espec};
+}
+
 } // namespace
 
 QString dadosLine(const dad_prod& product)
@@ -129,13 +139,14 @@ void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporte
     if (produtos)
         loadProducts(state, medium, progress);
 
-    // regdes.txt is read once and serves both tables; the description table needs no window.
-    if (especificacoes)
+    // regdes.txt is read once for both tables; the descriptions need no window.
+    if (especificacoes) {
         progress.beginPhase(kCaptionCarregandoEspecificacoes);
-    const QStringList regdes = medium.readLines(kRegdesFile);
-    if (especificacoes)
-        loadSpecifications(state, regdes, progress);
-    loadDescriptions(state, regdes);
+        loadSpecifications(state, medium.readLines(kRegdesFile), progress);
+        copyDescriptions(state);
+    } else {
+        loadDescriptions(state, medium.readLines(kRegdesFile));
+    }
 }
 
 void grava_dados(const QuotationState& state, const Medium& medium, ProgressReporter& progress)

@@ -97,21 +97,23 @@ void TestConversion::conversionLine_data()
     QTest::addColumn<QString>("dados");
 
     const QStringList un = {"UN UNIDADE"};
-    QTest::newRow("example") << un << "10,7,CANETA AZUL,UN,250,X" << "10,1,CANETA AZUL,UNIDADE,250.000,,0.0000";
-    QTest::newRow("no matching unit") << un << "11,1,LAPIS,CX,3," << "11,1,LAPIS,,3.000,,0.0000";
+    QTest::newRow("example") << un << "10,7,CANETA AZUL,UN,250,X"
+                             << "10,1,CANETA AZUL,UNIDADE,250.000,,0.0000";
+    QTest::newRow("no matching unit") << un << "11,1,LAPIS,CX,3,"
+                                      << "11,1,LAPIS,,3.000,,0.0000";
     QTest::newRow("last matching row wins")
         << QStringList{"CX CAIXA", "UN UNIDADE", "CX CAIXA COM 12"} << "12,1,CLIPES,CX,5,"
         << "12,1,CLIPES,CAIXA COM 12,5.000,,0.0000";
-    QTest::newRow("lower-case code") << un << "13,1,BORRACHA,un,2," << "13,1,BORRACHA,,2.000,,0.0000";
+    QTest::newRow("lower-case code") << un << "13,1,BORRACHA,un,2,"
+                                     << "13,1,BORRACHA,,2.000,,0.0000";
     QTest::newRow("blank in code matches") << QStringList{"U  UNIDADE"} << "14,1,REGUA,U ,1,"
                                            << "14,1,REGUA,UNIDADE,1.000,,0.0000";
     QTest::newRow("blank in code counts") << QStringList{"U  UNIDADE"} << "14,1,REGUA, U,1,"
                                           << "14,1,REGUA,,1.000,,0.0000";
-    QTest::newRow("name of 40 characters")
-        << un << "15,1, CANETA ESFEROGRAFICA AZUL    PONTA FINA,UN,1,"
-        << "15,1,CANETA ESFEROGRAFICA AZUL,UNIDADE,1.000,,0.0000";
-    QTest::newRow("quantity without a comma after it")
-        << un << "16,1,GRAMPEADOR,UN,7" << "16,1,GRAMPEADOR,UNIDADE,0.000,,0.0000";
+    QTest::newRow("name of 40 characters") << un << "15,1, CANETA ESFEROGRAFICA AZUL    PONTA FINA,UN,1,"
+                                           << "15,1,CANETA ESFEROGRAFICA AZUL,UNIDADE,1.000,,0.0000";
+    QTest::newRow("quantity without a comma after it") << un << "16,1,GRAMPEADOR,UN,7"
+                                                       << "16,1,GRAMPEADOR,UNIDADE,0.000,,0.0000";
     QTest::newRow("quantity rounded to 3 decimals") << un << "17,1,FIO,UN,12.3456,"
                                                     << "17,1,FIO,UNIDADE,12.346,,0.0000";
     QTest::newRow("unit name from column 4, at most 20")
@@ -123,11 +125,25 @@ void TestConversion::conversionLine_data()
                                         << "20,1,CLIPES,CAIXA; 12 UN,1.000,,0.0000";
     QTest::newRow("regmed line without a name") << QStringList{"UN", "CX CAIXA"} << "21,1,LAPIS,UN,1,"
                                                 << "21,1,LAPIS,,1.000,,0.0000";
-    QTest::newRow("unit code ends the line") << un << "22,1,NOME,UN" << "22,1,NOME,UNIDADE,0.000,,0.0000";
-    QTest::newRow("code that does not convert") << un << "23x,1,NOME,UN,1," << "23,1,NOME,UNIDADE,1.000,,0.0000";
-    QTest::newRow("extra fields") << un << "24,1,NOME,UN,4,5,6" << "24,1,NOME,UNIDADE,4.000,,0.0000";
-    QTest::newRow("no comma at all") << un << "25" << "0,1,,,0.000,,0.0000";
-    QTest::newRow("empty line") << un << "" << "0,1,,,0.000,,0.0000";
+    // The unit code is read by position: the third character is dropped whatever it is.
+    QTest::newRow("unit code of three characters") << un << "26,1,NOME,UNX,5,"
+                                                   << "26,1,NOME,UNIDADE,0.000,,0.0000";
+    QTest::newRow("unit code of one character") << un << "27,1,NOME,U,5,"
+                                                << "27,1,NOME,,0.000,,0.0000";
+    QTest::newRow("unit code ends the line") << un << "22,1,NOME,UN"
+                                             << "22,1,NOME,UNIDADE,0.000,,0.0000";
+    QTest::newRow("code that does not convert") << un << "23x,1,NOME,UN,1,"
+                                                << "23,1,NOME,UNIDADE,1.000,,0.0000";
+    QTest::newRow("extra fields") << un << "24,1,NOME,UN,4,5,6"
+                                  << "24,1,NOME,UNIDADE,4.000,,0.0000";
+    QTest::newRow("name of 1 MB") << un << "28,1," + QString(1 << 20, QLatin1Char('N')) + ",UN,2,"
+                                  << "28,1," + QString(30, QLatin1Char('N')) + ",UNIDADE,2.000,,0.0000";
+    QTest::newRow("NUL in name") << un << "29,1,A" + QString(QChar(0)) + "B,UN,1,"
+                                 << "29,1,A" + QString(QChar(0)) + "B,UNIDADE,1.000,,0.0000";
+    QTest::newRow("no comma at all") << un << "25"
+                                     << "0,1,,,0.000,,0.0000";
+    QTest::newRow("empty line") << un << ""
+                                << "0,1,,,0.000,,0.0000";
 }
 
 void TestConversion::conversionLine()
@@ -262,8 +278,8 @@ void TestConversion::failedWriteKeepsFiles_data()
     QTest::newRow("dados.cot write-protected") << kDadosFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
     QTest::newRow("dados.cot disk full part-way") << kDadosFile << int(FileOp::Write) << 2 << IoError::DiskFull;
     QTest::newRow("dados.cot medium removed at close") << kDadosFile << int(FileOp::Commit) << 0 << 21;
-    QTest::newRow("cliente.cot write-protected") << kClienteFile << int(FileOp::OpenWrite) << 0
-                                                 << IoError::AccessDenied;
+    QTest::newRow("cliente.cot write-protected")
+        << kClienteFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
     QTest::newRow("cliente.cot disk full") << kClienteFile << int(FileOp::Write) << 0 << IoError::DiskFull;
     QTest::newRow("cliente.cot disk full at close") << kClienteFile << int(FileOp::Commit) << 0 << IoError::DiskFull;
 }

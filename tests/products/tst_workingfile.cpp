@@ -28,8 +28,8 @@ dad_prod product(qint32 codigo, const QString& nome, const QString& unidade, dou
 // Every field, numbers with all their digits, so one comparison shows which field differs.
 QStringList fields(const dad_prod& p)
 {
-    return {QString::number(p.codigo), p.nome, p.unidade, QString::number(p.quant, 'g', 17), p.marca,
-            QString::number(p.valor, 'g', 17)};
+    return {QString::number(p.codigo),         p.nome,  p.unidade,
+            QString::number(p.quant, 'g', 17), p.marca, QString::number(p.valor, 'g', 17)};
 }
 
 QStringList codesAndTexts(const QVector<dad_espec>& rows)
@@ -70,6 +70,7 @@ private slots:
     void carregaMatriz();
     void rowsKeepFileOrder();
     void emptyWorkingFile();
+    void unloadKeepsCounts();
     void progressPercentages();
     void malformedWorkingFile_data();
     void malformedWorkingFile();
@@ -120,10 +121,8 @@ void TestWorkingFile::parseDadosLine_data()
     // With no comma the first field is empty and the whole line is left for the price.
     QTest::newRow("code alone") << "10" << product(0, "", "", 0, "", 10);
     QTest::newRow("fields missing") << "10,1,LAPIS" << product(10, "", "", 0, "", 0);
-    QTest::newRow("numbers that do not convert")
-        << "12a,1,N,U,1.5x,M,2.5" << product(12, "N", "U", 15, "M", 2.5);
-    QTest::newRow("comma in brand moves the price")
-        << "10,1,N,U,1.000,A,B,2.0" << product(10, "N", "U", 1, "A", 0);
+    QTest::newRow("numbers that do not convert") << "12a,1,N,U,1.5x,M,2.5" << product(12, "N", "U", 15, "M", 2.5);
+    QTest::newRow("comma in brand moves the price") << "10,1,N,U,1.000,A,B,2.0" << product(10, "N", "U", 1, "A", 0);
     QTest::newRow("texts cut to their fields")
         << "1,1,ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789,UNIDADE DE MEDIDA LONGA,1,MARCA MUITO MAIS LONGA,1"
         << product(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "UNIDADE DE MEDIDA LO", 1, "MARCA MUITO MAIS LON", 1);
@@ -145,9 +144,10 @@ void TestWorkingFile::roundTrip_data()
 
     QTest::newRow("plain") << product(10, "CANETA AZUL", "UNIDADE", 250, "XPTO", 1.5)
                            << product(10, "CANETA AZUL", "UNIDADE", 250, "XPTO", 1.5);
-    QTest::newRow("blanks at the ends")
-        << product(-3, "  CANETA  ", " UN ", 1, "  XPTO  ", 1) << product(-3, "CANETA", "UN", 1, "  XPTO  ", 1);
-    QTest::newRow("rounding") << product(7, "A", "B", 1.23456, "M", 2.71828) << product(7, "A", "B", 1.235, "M", 2.7183);
+    QTest::newRow("blanks at the ends") << product(-3, "  CANETA  ", " UN ", 1, "  XPTO  ", 1)
+                                        << product(-3, "CANETA", "UN", 1, "  XPTO  ", 1);
+    QTest::newRow("rounding") << product(7, "A", "B", 1.23456, "M", 2.71828)
+                              << product(7, "A", "B", 1.235, "M", 2.7183);
     QTest::newRow("rounding half away from zero")
         << product(7, "A", "B", 0.0005, "", 0.00005) << product(7, "A", "B", 0.001, "", 0.0001);
     QTest::newRow("not quoted") << product(8, "A", "B", 0, "", 0) << product(8, "A", "B", 0, "", 0);
@@ -312,11 +312,31 @@ void TestWorkingFile::emptyWorkingFile()
     QCOMPARE(progress.positionsUnder(kCaptionCarregandoProdutos), QList<int>{});
 }
 
+void TestWorkingFile::unloadKeepsCounts()
+{
+    TempMedium temp;
+    temp.putLines(kDadosFile, {"10,1,CANETA,UN,2.000,,0.0000", "11,1,CAIXA,CX,1.000,XPTO,3.5000"});
+    temp.putLines(kRegdesFile, kRegdes);
+    QuotationState state;
+    state.mat_unid = {dad_unid{"UN", "UNIDADE"}};
+    state.qt_unid = 1;
+    NullProgress progress;
+    carrega_matriz(state, temp.medium(), progress, QStringLiteral("A"));
+
+    state.descarrega_matriz();
+    state.descarrega_matriz();
+    QVERIFY(state.mat_prod.isEmpty() && state.mat_espec.isEmpty() && state.mat_tipop.isEmpty() &&
+            state.mat_unid.isEmpty());
+    QCOMPARE(state.qt_prod, 2);
+    QCOMPARE(state.qt_espec, 3);
+    QCOMPARE(state.qt_tipop, 3);
+    QCOMPARE(state.qt_unid, 1);
+}
+
 void TestWorkingFile::progressPercentages()
 {
     TempMedium temp;
-    temp.putLines(kDadosFile,
-                  {"1,1,A,UN,1.000,,0.0000", "2,1,B,UN,1.000,,0.0000", "3,1,C,UN,1.000,,0.0000"});
+    temp.putLines(kDadosFile, {"1,1,A,UN,1.000,,0.0000", "2,1,B,UN,1.000,,0.0000", "3,1,C,UN,1.000,,0.0000"});
     temp.putLines(kRegdesFile, {"1,\"A\"", "1,\"B\"", "2,\"C\"", "3,\"D\""});
 
     QuotationState state;
@@ -351,9 +371,9 @@ void TestWorkingFile::malformedWorkingFile_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<dad_prod>("first");
 
-    QTest::newRow("line of 1 MB")
-        << "1,1," + QByteArray(1 << 20, 'A') + ",UN,2.000,,3.0000\r\n2,1,B,UN,1.000,,0.0000\r\n" << 2
-        << product(1, QString(30, QLatin1Char('A')), "UN", 2, "", 3);
+    QTest::newRow("line of 1 MB") << "1,1," + QByteArray(1 << 20, 'A') +
+                                         ",UN,2.000,,3.0000\r\n2,1,B,UN,1.000,,0.0000\r\n"
+                                  << 2 << product(1, QString(30, QLatin1Char('A')), "UN", 2, "", 3);
     QTest::newRow("NUL byte") << QByteArray("10,1,CA\0NETA,UN,1.000,,0.0000\r\n", 31) << 1
                               << product(10, QStringLiteral("CA") + QChar(0) + QStringLiteral("NETA"), "UN", 1, "", 0);
     QTest::newRow("no line end") << QByteArray("10,1,LAPIS,UN,1.000,,2.5000") << 1

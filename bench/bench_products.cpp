@@ -1,0 +1,127 @@
+// Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save.
+// Usage: bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
+
+#include "common/CommandError.h"
+#include "common/Medium.h"
+#include "common/ProgressReporter.h"
+#include "products/ProductConversion.h"
+#include "products/QuotationState.h"
+#include "products/WorkingFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+long argument(int argc, char** argv, int index, long fallback)
+{
+    if (argc <= index)
+        return fallback;
+    const long value = std::strtol(argv[index], nullptr, 10);
+    return value > 0 ? value : fallback;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QByteArray unitCode(long i)
+{
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return QByteArray(1, letters[(i / 10) % 26]) + QByteArray::number(i % 10);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The buyer's three files: every product names one of the units, every description line one of
+// the products, and the lines carry the commas and accents of real bids.
+bool generate(const QString& folder, long products, long descriptions, long units)
+{
+    QByteArray regmed;
+    for (long u = 0; u < units; ++u)
+        regmed += unitCode(u) + " UNIDADE DE MEDIDA " + QByteArray::number(u) + "\r\n";
+
+    QByteArray regout;
+    regout.reserve(products * 64);
+    for (long p = 0; p < products; ++p) {
+        regout += QByteArray::number(p + 1) + ",1,PRODUTO N\xba " + QByteArray::number(p + 1) + " PAPEL A4 SULFITE,";
+        regout += unitCode(p % units) + "," + QByteArray::number((p % 997) + 0.5, 'f', 3) + ",X\r\n";
+    }
+
+    QByteArray regdes;
+    regdes.reserve(descriptions * 80);
+    for (long d = 0; d < descriptions; ++d) {
+        regdes += QByteArray::number(d % products + 1) + ",\"ESPECIFICA\xc7\xc3O " + QByteArray::number(d) +
+                  ", COR AZUL, EMBALAGEM COM 500 FOLHAS DE PAPEL\"\r\n";
+    }
+
+    const QDir dir(folder);
+    return writeFile(dir.filePath(kRegmedFile), regmed) && writeFile(dir.filePath(kRegoutFile), regout) &&
+           writeFile(dir.filePath(kRegdesFile), regdes);
+}
+
+double timed(const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long products = argument(argc, argv, 1, 100000);
+    const long descriptions = argument(argc, argv, 2, 300000);
+    const long units = argument(argc, argv, 3, 50);
+
+    QTemporaryDir dir;
+    if (!dir.isValid() || !generate(dir.path(), products, descriptions, units)) {
+        std::fprintf(stderr, "cannot write the synthetic medium\n");
+        return 1;
+    }
+    std::printf("products %ld, description lines %ld, units %ld\n", products, descriptions, units);
+    std::printf("peak memory after generating: %ld KB\n", peakKilobytes());
+
+    const Medium medium(dir.path());
+    QuotationState state;
+    NullProgress progress;
+
+    try {
+        const double conversion = timed([&] { cria_tab_produtos(state, medium, progress); });
+        const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
+        for (dad_prod& p : state.mat_prod) {
+            p.valor = p.codigo * 0.01 + 0.125;
+            p.marca = QStringLiteral("MARCA ") + QString::number(p.codigo % 100);
+        }
+        const double save = timed([&] { grava_dados(state, medium, progress); });
+        const qint32 loaded = state.qt_prod;
+        state.descarrega_matriz();
+
+        std::printf("conversion       %9.1f ms  (%.3f us per product)\n", conversion, 1000 * conversion / products);
+        std::printf("load \"A\"         %9.1f ms  (%.3f us per line)\n", load, 1000 * load / (products + descriptions));
+        std::printf("save             %9.1f ms  (%.3f us per product)\n", save, 1000 * save / products);
+        std::printf("rows loaded      %9d\n", loaded);
+        std::printf("dados.cot        %9lld bytes\n", static_cast<long long>(QFile(medium.pathFor(kDadosFile)).size()));
+        std::printf("peak memory      %9ld KB\n", peakKilobytes());
+    } catch (const CommandError& error) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(error.text()));
+        return 1;
+    }
+    return 0;
+}
