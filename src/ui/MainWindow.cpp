@@ -1,0 +1,296 @@
+#include "MainWindow.h"
+
+#include "common/AppTitle.h"
+#include "common/CommandError.h"
+#include "common/Conversions.h"
+#include "common/Medium.h"
+#include "common/Prompter.h"
+#include "header/HeaderLine.h"
+#include "products/QuotationState.h"
+#include "ui/ButtonKeys.h"
+#include "ui/EditTextRule.h"
+#include "ui/SelectAllOnFocus.h"
+#include "ui/ShortcutPriority.h"
+#include "ui/StatusHints.h"
+#include "ui/SupplierDialog.h"
+#include "ui/TypedCharFilter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <exception>
+
+namespace {
+
+const QString kAskChangeSupplier = QStringLiteral("Deseja alterar dados do fornecedor?");
+const QString kSupplierChanged = QStringLiteral("Informações alteradas");
+
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+} // namespace
+
+MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_state(state)
+    , m_medium(medium)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kAppTitle);
+    setStatusTip(kAppTitle);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QFont windowFont(kSansSerif);
+    windowFont.setPixelSize(11);
+    client->setFont(windowFont);
+    client->setBackgroundRole(QPalette::Button);
+    client->setAutoFillBackground(true);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    m_controls = MainWindowControls::build(client);
+    m_controls.buildMenu(menuBar());
+    // Fixed size: the client area as designed plus the menu bar above it.
+    setFixedSize(sizeHint());
+
+    installPlatformLayer();
+    connectHandlers();
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setProgress(ProgressReporter* progress)
+{
+    m_progress = progress ? progress : &m_noProgress;
+}
+
+std::optional<SupplierEntry> MainWindow::askSupplier(const QString& nome, const QString& cnpj_cpf)
+{
+    return SupplierDialog::ask(m_prompter, this, nome, cnpj_cpf);
+}
+
+void MainWindow::installPlatformLayer()
+{
+    const MainWindowControls& c = m_controls;
+
+    m_hints = new StatusHints(this);
+    m_hints->watch(centralWidget());
+    for (QWidget* child : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        m_hints->watch(child);
+    m_hints->watchMenuBar(menuBar());
+    m_hints->watchMenu(c.cotacaoMenu);
+    m_hints->watchMenu(c.relatoriosMenu);
+
+    auto* priority = new ShortcutPriority(c.topLevelItems(), this);
+    for (QWidget* input : {static_cast<QWidget*>(c.vr_unitario), static_cast<QWidget*>(c.marca),
+                           static_cast<QWidget*>(c.ed_cod_ent), static_cast<QWidget*>(c.desc),
+                           static_cast<QWidget*>(c.Memo1)})
+        priority->watch(input);
+
+    for (QLineEdit* edit : {c.vr_unitario, c.marca, c.ed_cod_ent})
+        SelectAllOnFocus::install(edit);
+    // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which quotes
+    // it between double quotes: neither character gets in, typed or pasted.
+    c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
+    c.ed_cod_ent->setValidator(new EditTextRule(true, QString(), c.ed_cod_ent));
+    for (QPushButton* button : {c.prox, c.volta, c.anterior, c.bt_busca_prd_nome})
+        ButtonKeys::install(button);
+
+    TypedCharFilter::install(c.vr_unitario, [this](ushort& key) { vr_unitarioKeyPress(key); });
+    TypedCharFilter::install(c.marca, [this](ushort& key) { marcaKeyPress(key); });
+    TypedCharFilter::install(c.ed_cod_ent, [this](ushort& key) { ed_cod_entKeyPress(key); });
+    TypedCharFilter::install(c.Memo1, [this](ushort& key) { Memo1KeyPress(key); });
+    TypedCharFilter::install(c.desc, [](ushort&) {});
+}
+
+void MainWindow::connectHandlers()
+{
+    const MainWindowControls& c = m_controls;
+    connect(c.Sair1, &QAction::triggered, this, &MainWindow::Sair1Click);
+    connect(c.Fornecedor1, &QAction::triggered, this, &MainWindow::Fornecedor1Click);
+    connect(c.Cotao2, &QAction::triggered, this, &MainWindow::Cotao2Click);
+    connect(c.Recomear1, &QAction::triggered, this, &MainWindow::Recomear1Click);
+    connect(c.Cotaopelocdigo1, &QAction::triggered, this, &MainWindow::Cotaopelocdigo1Click);
+    connect(c.Cotaopelonome1, &QAction::triggered, this, &MainWindow::Cotaopelonome1Click);
+    connect(c.Ajuda1, &QAction::triggered, this, &MainWindow::Ajuda1Click);
+    connect(c.prox, &QPushButton::clicked, this, &MainWindow::proxClick);
+    connect(c.anterior, &QPushButton::clicked, this, &MainWindow::anteriorClick);
+    connect(c.volta, &QPushButton::clicked, this, &MainWindow::voltaClick);
+    connect(c.bt_busca_prd_nome, &QPushButton::clicked, this, &MainWindow::bt_busca_prd_nomeClick);
+    connect(c.vr_unitario, &QLineEdit::textChanged, this, &MainWindow::vr_unitarioChange);
+    connect(c.marca, &QLineEdit::textChanged, this, &MainWindow::marcaChange);
+}
+
+void MainWindow::runCommand(const std::function<void()>& command)
+{
+    ++m_commandDepth;
+    try {
+        command();
+    } catch (const CommandError& error) {
+        showError(error);
+    } catch (const std::exception& error) {
+        showError(CommandError(QString::fromLocal8Bit(error.what())));
+    }
+    if (--m_commandDepth == 0)
+        m_progress->close();
+}
+
+void MainWindow::showError(const CommandError& error)
+{
+    // The progress window must not stay over a window that waits for the box to be answered.
+    m_progress->close();
+    m_prompter.errorBox(error);
+}
+
+void MainWindow::FormCreate()
+{
+    runCommand([this] { formCreateSteps(); });
+}
+
+void MainWindow::formCreateSteps()
+{
+    m_state.fornecedor_ok = false;
+    bool loaded = false;
+    try {
+        loaded = carregaCabecalho(m_state, m_medium, *this);
+    } catch (const CommandError&) {
+        // The header failed after the supplier test passed: the window opens with its labels as
+        // they were, but hints and help work.
+        if (m_state.fornecedor_ok) {
+            routeHints();
+            m_state.tela_ajuda = 1;
+        }
+        throw;
+    }
+    if (!m_state.fornecedor_ok)
+        return;
+    routeHints();
+    m_state.tela_ajuda = 1;
+    if (!loaded)
+        return;
+    m_state.prod_sel = 0;
+    const dad_cab& cab = m_state.cabecalho;
+    m_controls.fornecedor->setText(retira_brancos(cab.fornecedor));
+    m_controls.cidade->setText(retira_brancos(cab.cidade));
+    m_controls.processo->setText(retira_brancos(cab.processo));
+    m_controls.tipo->setText(retira_brancos(cab.tipo));
+    m_controls.cnpj_cpf->setText(retira_brancos(cab.cnpj_cpf));
+}
+
+void MainWindow::routeHints()
+{
+    if (m_hintsRouted)
+        return;
+    m_hintsRouted = true;
+    connect(m_hints, &StatusHints::hintChanged, this, &MainWindow::ApplicationEvents1Hint);
+    ApplicationEvents1Hint(m_hints->currentHint());
+}
+
+void MainWindow::ApplicationEvents1Hint(const QString& hint)
+{
+    m_controls.statusPanel->setText(hint);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void MainWindow::FormShow()
+{
+    if (m_state.fornecedor_ok)
+        return;
+    // Closed from the event loop: the window must finish showing before it can go away.
+    m_closeAllowed = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Only "Sair" ends the program; the window manager's close (Alt+F4) is ignored.
+    if (m_closeAllowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::Sair1Click()
+{
+    m_closeAllowed = true;
+    close();
+}
+
+void MainWindow::Fornecedor1Click()
+{
+    runCommand([this] {
+        m_controls.Memo1->hide();
+        if (!m_prompter.confirm(kAskChangeSupplier))
+            return;
+        const QStringList items = tokenizeHeaderLine(m_medium.readFirstLine(kRegcabFile));
+        QString nome;
+        QString cnpj_cpf;
+        if (items.size() == 7) {
+            nome = items.at(2);
+            cnpj_cpf = items.at(6);
+        }
+        const std::optional<SupplierEntry> entry = askSupplier(nome, cnpj_cpf);
+        if (!entry)
+            return;
+        gravaFornecedor(m_medium, items, *entry);
+        if (m_medium.exists(kClienteFile))
+            m_medium.remove(kClienteFile);
+        formCreateSteps();
+        m_state.cabecalho.produtos_ok = 1;
+        m_state.fornecedor_ok = true;
+        m_prompter.information(kSupplierChanged);
+    });
+}
+
+void MainWindow::setActiveControl(QWidget* control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    // Also when the window is not active yet and the focus-in comes later.
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+void MainWindow::setHint(QWidget* control, const QString& hint)
+{
+    m_hints->setHint(control, hint);
+}
+
+void MainWindow::setHeaderViewShown(bool shown)
+{
+    for (QLabel* label : m_controls.headerLabels())
+        label->setVisible(shown);
+    const MainWindowControls& c = m_controls;
+    for (QAction* item : {c.Relatrios1, c.Recomear1, c.Sair1, c.Cotao1, c.Fornecedor1})
+        item->setEnabled(shown);
+}
+
+dad_prod* MainWindow::currentRow()
+{
+    const qint32 row = m_state.prod_atual;
+    if (row < 0 || row >= m_state.mat_prod.size())
+        return nullptr;
+    return &m_state.mat_prod[row];
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/ProgressReporter.h"
+#include "header/SupplierRegistration.h"
+#include "ui/MainWindowControls.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class CommandError;
+class Medium;
+class Prompter;
+class StatusHints;
+class QWidget;
+struct dad_prod;
+struct QuotationState;
+
+// TForm1, the program's only working window. Its four views (header, product, search, help
+// overlay) share one client area; a view is the set of controls shown and menu items enabled.
+class MainWindow : public QMainWindow, public SupplierAsker
+{
+    Q_OBJECT
+
+public:
+    // Runs FormCreate, which may ask for the supplier before the window is shown.
+    MainWindow(QuotationState& state, const Medium& medium, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The progress window is created after this one; until then file phases report to nothing.
+    void setProgress(ProgressReporter* progress);
+    std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) override;
+
+    const MainWindowControls& controls() const { return m_controls; }
+
+    // One command from start to end: a failure shows the error box and ends it, nothing escapes to
+    // the event loop, and the progress window is closed whatever way the command ends.
+    void runCommand(const std::function<void()>& command);
+
+    // Handlers of the window's events, under the system's names.
+    void FormCreate();
+    void ApplicationEvents1Hint(const QString& hint);
+    void Sair1Click();
+    void Fornecedor1Click();
+
+    void entra_dados();
+    void proxClick();
+    void anteriorClick();
+    void voltaClick();
+    void Cotao2Click();
+    void Recomear1Click();
+
+    void vr_unitarioKeyPress(ushort& key);
+    void vr_unitarioChange();
+    void marcaKeyPress(ushort& key);
+    void marcaChange();
+
+    void Cotaopelocdigo1Click();
+    void Cotaopelonome1Click();
+    void ed_cod_entKeyPress(ushort& key);
+    void bt_busca_prd_nomeClick();
+
+    void Ajuda1Click();
+    void Memo1KeyPress(ushort& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectHandlers();
+    void installPlatformLayer();
+    // The body of FormCreate; the supplier change runs it so that a failure ends that command too.
+    void formCreateSteps();
+    void routeHints();
+    void FormShow();
+    void showError(const CommandError& error);
+    ProgressReporter& progress() { return *m_progress; }
+
+    // Setting the window's active control: the focus, and a single-line edit's text selected.
+    void setActiveControl(QWidget* control);
+    void setHint(QWidget* control, const QString& hint);
+    void setHeaderViewShown(bool shown);
+    void setSearchControlsShown(bool shown);
+    dad_prod* currentRow();
+
+    enum class SearchKind
+    {
+        ByCode,
+        ByName,
+    };
+    void enterSearchView(SearchKind kind);
+    void leaveSearchView();
+
+    QuotationState& m_state;
+    const Medium& m_medium;
+    Prompter& m_prompter;
+    NullProgress m_noProgress;
+    ProgressReporter* m_progress = &m_noProgress;
+    MainWindowControls m_controls;
+    StatusHints* m_hints = nullptr;
+    bool m_hintsRouted = false;
+    bool m_shownOnce = false;
+    bool m_closeAllowed = false;
+    int m_commandDepth = 0;
+};

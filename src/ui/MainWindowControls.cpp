@@ -1,0 +1,320 @@
+#include "MainWindowControls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kTimes = QStringLiteral("Times New Roman");
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+// The classic desktop's active title bar; Qt has no such system colour.
+const QColor kActiveCaption(0x00, 0x00, 0x80);
+
+enum class Fill
+{
+    None,
+    ButtonFace,
+    Light,
+};
+
+enum Style
+{
+    Plain = 0,
+    Bold = 1,
+    Italic = 2,
+};
+
+struct LabelDesign
+{
+    QLabel* MainWindowControls::*member;
+    const char* name;
+    QRect geometry;
+    QString text;
+    const QString& face;
+    int pixels;
+    QColor color; // invalid: the window text colour
+    int style;
+    Qt::Alignment alignment;
+    Fill fill;
+    bool sizedToText;
+};
+
+QFont designFont(const QString& face, int pixels, int style = Plain)
+{
+    QFont font(face);
+    font.setPixelSize(pixels);
+    font.setBold(style & Bold);
+    font.setItalic(style & Italic);
+    return font;
+}
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    if (!colour.isValid())
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void fillWith(QWidget* widget, QPalette::ColorRole role)
+{
+    widget->setBackgroundRole(role);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* makeLabel(QWidget* client, const LabelDesign& d)
+{
+    auto* label = new QLabel(client);
+    label->setObjectName(QLatin1String(d.name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(d.text);
+    label->setFont(designFont(d.face, d.pixels, d.style));
+    setTextColour(label, QPalette::WindowText, d.color);
+    label->setAlignment(d.alignment);
+    if (d.fill == Fill::ButtonFace)
+        fillWith(label, QPalette::Button);
+    else if (d.fill == Fill::Light)
+        fillWith(label, QPalette::Light);
+    label->setGeometry(d.geometry);
+    if (d.sizedToText) {
+        label->move(d.geometry.topLeft());
+        label->adjustSize();
+    }
+    label->hide();
+    return label;
+}
+
+QLineEdit* makeEdit(QWidget* client, const char* name, const QRect& geometry, const QString& text, int pixels,
+                    int style, const QString& hint)
+{
+    auto* edit = new QLineEdit(client);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFont(designFont(kSansSerif, pixels, style));
+    edit->setGeometry(geometry);
+    edit->setText(text);
+    edit->setStatusTip(hint);
+    edit->hide();
+    return edit;
+}
+
+QPushButton* makeButton(QWidget* client, const char* name, const QRect& geometry, const QString& text,
+                        const QString& hint)
+{
+    auto* button = new QPushButton(text, client);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setStatusTip(hint);
+    button->hide();
+    return button;
+}
+
+QPlainTextEdit* makeTextBox(QWidget* client, const char* name, const QRect& geometry, const QString& text,
+                            const QFont& font)
+{
+    auto* box = new QPlainTextEdit(client);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(font);
+    box->setGeometry(geometry);
+    box->setPlainText(text);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab leaves the box, as in every other control of the window.
+    box->setTabChangesFocus(true);
+    box->hide();
+    return box;
+}
+
+QAction* makeItem(QAction* action, const char* name, const QString& hint, const QKeySequence& shortcut = {})
+{
+    action->setObjectName(QLatin1String(name));
+    action->setStatusTip(hint);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+MainWindowControls MainWindowControls::build(QWidget* client)
+{
+    // fontconfig gives DejaVu Sans for the design's face, which is much wider than the original:
+    // captions would run into the controls beside them. Liberation Sans keeps the widths.
+    if (QFont::substitute(kSansSerif) == kSansSerif)
+        QFont::insertSubstitution(kSansSerif, QStringLiteral("Liberation Sans"));
+
+    using C = MainWindowControls;
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment centredTop = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    const QColor windowText;
+
+    // Labels first: they never cover an input control.
+    const LabelDesign labels[] = {
+        {&C::cidade, "cidade", {8, 18, 473, 20}, QStringLiteral("cidade"), kSansSerif, 17, kNavy, Plain, centred,
+         Fill::ButtonFace, false},
+        {&C::fornecedor, "fornecedor", {8, 145, 473, 20}, QStringLiteral("fornecedor"), kSansSerif, 17, kNavy, Plain,
+         centred, Fill::ButtonFace, false},
+        {&C::processo, "processo", {8, 220, 473, 24}, QStringLiteral("processo"), kSansSerif, 17, kNavy, Plain,
+         centredTop, Fill::ButtonFace, false},
+        {&C::tipo, "tipo", {8, 250, 473, 24}, QStringLiteral("tipo"), kSansSerif, 17, kNavy, Plain, centredTop,
+         Fill::ButtonFace, false},
+        {&C::cod, "cod", {168, 12, 100, 24}, QStringLiteral("cod"), kSansSerif, 19, kBlack, Plain, left, Fill::Light,
+         false},
+        {&C::prod, "prod", {24, 64, 441, 20}, QStringLiteral("prod"), kSansSerif, 16, windowText, Plain, left,
+         Fill::Light, false},
+        {&C::unid, "unid", {24, 120, 297, 20}, QStringLiteral("unid"), kSansSerif, 16, windowText, Plain, left,
+         Fill::Light, false},
+        {&C::quant, "quant", {374, 120, 91, 20}, QStringLiteral("quant"), kSansSerif, 16, windowText, Plain, right,
+         Fill::Light, false},
+        {&C::l_cod, "l_cod", {24, 12, 136, 20}, QStringLiteral("Código do Produto:"), kSansSerif, 16, kBlue, Plain,
+         left, Fill::None, true},
+        {&C::l_prod, "l_prod", {24, 40, 127, 20}, QStringLiteral("Nome do produto:"), kSansSerif, 16, kBlue, Plain,
+         left, Fill::None, true},
+        {&C::l_un, "l_un", {24, 94, 64, 20}, QStringLiteral("Unidade:"), kSansSerif, 16, kBlue, Plain, left,
+         Fill::None, true},
+        {&C::l_quan, "l_quan", {382, 94, 87, 20}, QStringLiteral("Quantidade:"), kSansSerif, 16, kBlue, Plain, left,
+         Fill::None, true},
+        {&C::l_vr_unitario, "l_vr_unitario", {24, 160, 100, 20}, QStringLiteral("Valor Unitário:"), kSansSerif, 16,
+         kBlue, Plain, left, Fill::None, true},
+        {&C::l_marca, "l_marca", {184, 160, 104, 20}, QStringLiteral("Marca/Modelo:"), kSansSerif, 16, kBlue, Plain,
+         left, Fill::None, true},
+        {&C::l_vr_total, "l_vr_total", {394, 160, 76, 20}, QStringLiteral("Valor total:"), kSansSerif, 16, kBlue,
+         Plain, left, Fill::None, true},
+        {&C::vr_total, "vr_total", {361, 184, 106, 20}, QStringLiteral("vr_total"), kSansSerif, 16, windowText, Plain,
+         right, Fill::Light, false},
+        {&C::lab_cod_ent, "lab_cod_ent", {48, 64, 399, 29}, QStringLiteral("Digite o código do produto desejado:"),
+         kSansSerif, 24, kBlue, Plain, left, Fill::None, true},
+        {&C::Cont_prod, "Cont_prod", {272, 12, 209, 25}, QStringLiteral("Cont_prod"), kTimes, 19, kRed, Italic, right,
+         Fill::None, false},
+        {&C::cnpj_cpf, "cnpj_cpf", {8, 180, 473, 20}, QStringLiteral("cnpj_cpf"), kSansSerif, 17, kNavy, Plain,
+         centred, Fill::ButtonFace, false},
+    };
+
+    C c;
+    for (const LabelDesign& design : labels)
+        c.*design.member = makeLabel(client, design);
+    for (QLabel* label : c.headerLabels())
+        label->show();
+
+    c.bt_busca_prd_nome = makeButton(client, "bt_busca_prd_nome", {168, 184, 153, 49}, QStringLiteral("Buscar produto"),
+                                     QStringLiteral("Clique aqui para encontrar o produto desejado"));
+    c.bt_busca_prd_nome->setFont(designFont(kSansSerif, 16, Bold));
+    setTextColour(c.bt_busca_prd_nome, QPalette::ButtonText, kBlack);
+
+    c.ed_cod_ent = makeEdit(client, "ed_cod_ent", {184, 120, 121, 41}, QString(), 24, Bold, QString());
+    c.vr_unitario = makeEdit(client, "vr_unitario", {24, 185, 111, 28}, QStringLiteral("vr_unitario"), 16, Plain,
+                             QStringLiteral("Digite aqui o seu preço unitário"));
+    // The design reads right to left: the number sits at the right edge and grows leftwards. The
+    // text itself keeps its order, blanks in front included.
+    c.vr_unitario->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.marca = makeEdit(client, "marca", {168, 185, 169, 28}, QStringLiteral("MARCA"), 16, Plain,
+                       QStringLiteral("Digite aqui a marca do produto que voce esta ofertando"));
+
+    c.prox = makeButton(client, "prox", {72, 312, 49, 25}, QStringLiteral("Próximo"),
+                        QStringLiteral("Clique aqui para ir para o próximo produto"));
+    c.volta = makeButton(client, "volta", {136, 312, 49, 25}, QStringLiteral("Voltar"),
+                         QStringLiteral("Clique aqui para voltar para o menu principal"));
+    c.anterior = makeButton(client, "anterior", {8, 312, 49, 25}, QStringLiteral("Anterior"),
+                            QStringLiteral("Clique aqui para voltar para o produto anterior"));
+
+    c.desc = makeTextBox(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
+    c.desc->setReadOnly(true);
+    c.desc->setBackgroundRole(QPalette::Button);
+    c.desc->viewport()->setBackgroundRole(QPalette::Button);
+    // Reachable by a click, not by Tab.
+    c.desc->setFocusPolicy(Qt::ClickFocus);
+
+    c.Memo1 = makeTextBox(client, "Memo1", {0, 0, kClientWidth, 359}, QStringLiteral("11111111111111111111111111111"),
+                          designFont(kTimes, 16));
+    QPalette memo = c.Memo1->palette();
+    memo.setColor(QPalette::Base, kActiveCaption);
+    memo.setColor(QPalette::Text, kYellow);
+    c.Memo1->setPalette(memo);
+
+    c.StatusBar1 = new QStatusBar(client);
+    c.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    c.StatusBar1->setSizeGripEnabled(false);
+    c.StatusBar1->setGeometry(0, 359, kClientWidth, 19);
+    c.statusPanel = new QLabel(c.StatusBar1);
+    c.statusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
+    c.statusPanel->setTextFormat(Qt::PlainText);
+    c.statusPanel->setFixedWidth(420);
+    c.StatusBar1->addWidget(c.statusPanel);
+
+    // Among the visible and enabled controls: price, brand, Próximo, Anterior, Voltar in the product
+    // view; the code or name, then "Buscar produto" in the search view.
+    QWidget::setTabOrder(c.vr_unitario, c.marca);
+    QWidget::setTabOrder(c.marca, c.prox);
+    QWidget::setTabOrder(c.prox, c.anterior);
+    QWidget::setTabOrder(c.anterior, c.volta);
+    QWidget::setTabOrder(c.volta, c.desc);
+    QWidget::setTabOrder(c.desc, c.Memo1);
+    QWidget::setTabOrder(c.Memo1, c.ed_cod_ent);
+    QWidget::setTabOrder(c.ed_cod_ent, c.bt_busca_prd_nome);
+    return c;
+}
+
+void MainWindowControls::buildMenu(QMenuBar* menuBar)
+{
+    // The submenus' shortcuts (Ctrl+C, Ctrl+R) had no command of their own, so they get none here.
+    cotacaoMenu = menuBar->addMenu(QStringLiteral("&Cotação"));
+    cotacaoMenu->setObjectName(QStringLiteral("Cotao1"));
+    Cotao1 = makeItem(cotacaoMenu->menuAction(), "Cotao1",
+                      QStringLiteral("Clique aqui para fazer a sua cotação de preços"));
+    Cotao2 = makeItem(cotacaoMenu->addAction(QStringLiteral("&Cotação Geral")), "Cotao2",
+                      QStringLiteral("Cotação de preços geral"));
+    Cotaopelocdigo1 = makeItem(cotacaoMenu->addAction(QStringLiteral("Co&tação pelo código")), "Cotaopelocdigo1",
+                               QStringLiteral("Encontrar um produto pelo seu código"));
+    Cotaopelonome1 = makeItem(cotacaoMenu->addAction(QStringLiteral("Cotação pelo &nome")), "Cotaopelonome1",
+                              QStringLiteral("Encontrar um produto pelo seu nome ou parte dele"));
+
+    relatoriosMenu = menuBar->addMenu(QStringLiteral("&Relatórios"));
+    relatoriosMenu->setObjectName(QStringLiteral("Relatrios1"));
+    Relatrios1 = makeItem(relatoriosMenu->menuAction(), "Relatrios1",
+                          QStringLiteral("Clique aqui para emitir os relatórios"));
+    Listagem1 = makeItem(relatoriosMenu->addAction(QStringLiteral("&Listagem de produtos")), "Listagem1",
+                         QStringLiteral("Listagem de todos os produtos desta licitação"));
+    Conferncia1 = makeItem(relatoriosMenu->addAction(QStringLiteral("&Conferência de preços")), "Conferncia1",
+                           QStringLiteral("Listagem para conferência dos preços cotados"));
+    Propostafinal1 = makeItem(relatoriosMenu->addAction(QStringLiteral("Impressão da &Proposta final")),
+                              "Propostafinal1", QStringLiteral("Impressão da proposta dinal de preços"));
+
+    Recomear1 = makeItem(menuBar->addAction(QStringLiteral("R&ecomeçar")), "Recomear1",
+                         QStringLiteral("Apagar todos os preços digitados"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    Fornecedor1 = makeItem(menuBar->addAction(QStringLiteral("&Fornecedor")), "Fornecedor1",
+                           QStringLiteral("Altera dados do fornecedor"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Ajuda1 = makeItem(menuBar->addAction(QStringLiteral("&Ajuda")), "Ajuda1",
+                      QStringLiteral("Clique aqui para exibir a ajuda"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    Sair1 = makeItem(menuBar->addAction(QStringLiteral("&Sair")), "Sair1",
+                     QStringLiteral("Clique aqui para sair do sistema"), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+QList<QLabel*> MainWindowControls::headerLabels() const
+{
+    return {fornecedor, cidade, processo, tipo, cnpj_cpf};
+}
+
+QList<QWidget*> MainWindowControls::productViewControls() const
+{
+    return {desc, l_cod, cod, l_prod, prod, l_un, unid, l_quan, quant, l_vr_unitario, Cont_prod, vr_unitario,
+            l_marca, marca, l_vr_total, vr_total, prox, volta, anterior};
+}
+
+QList<QAction*> MainWindowControls::topLevelItems() const
+{
+    return {Cotao1, Relatrios1, Recomear1, Fornecedor1, Ajuda1, Sair1};
+}

@@ -1,0 +1,78 @@
+// Price and brand entry in the product view: every change is stored at once into the current row.
+#include "ui/MainWindow.h"
+
+#include "common/AnsiText.h"
+#include "products/QuotationState.h"
+#include "ui/PriceText.h"
+#include "ui/TextAssignment.h"
+#include "ui/TypedCharFilter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool isPriceKey(ushort key)
+{
+    return key == TypedKey::Backspace || key == TypedKey::Enter || key == ',' || key == '.' ||
+           (key >= '0' && key <= '9');
+}
+
+// dados.cot separates its fields with commas and has no quoting, and the proposal quotes the
+// brand between double quotes: neither may enter a brand.
+bool isRefusedInBrand(ushort key)
+{
+    return key == ',' || key == '"';
+}
+
+} // namespace
+
+void MainWindow::vr_unitarioKeyPress(ushort& key)
+{
+    const MainWindowControls& c = m_controls;
+    if (key == TypedKey::Esc)
+        c.volta->click();
+    if (!isPriceKey(key))
+        key = 0;
+    if (key == TypedKey::Enter) {
+        setActiveControl(c.marca);
+        if (const dad_prod* row = currentRow())
+            assignText(c.vr_unitario, priceEditText(row->valor));
+    }
+    // The limit looks at the whole text, wherever the caret stands and whatever is selected.
+    if (key != TypedKey::Backspace && decimalLimitReached(c.vr_unitario->text()))
+        key = 0;
+}
+
+void MainWindow::vr_unitarioChange()
+{
+    dad_prod* row = currentRow();
+    if (!row)
+        return;
+    row->valor = valorFromPriceText(m_controls.vr_unitario->text());
+    const QString total = lineTotalShortText(row->quant, row->valor);
+    m_controls.vr_total->setText(total);
+    setHint(m_controls.vr_total, lineTotalHint(total));
+}
+
+void MainWindow::marcaChange()
+{
+    if (dad_prod* row = currentRow())
+        row->marca = shortString(m_controls.marca->text(), dad_prod::MarcaLength);
+}
+
+void MainWindow::marcaKeyPress(ushort& key)
+{
+    const MainWindowControls& c = m_controls;
+    if (key == TypedKey::Enter) {
+        setActiveControl(c.prox->isEnabled() ? c.prox : c.volta);
+        marcaChange();
+    }
+    if (key == TypedKey::Esc) {
+        marcaChange();
+        c.volta->click();
+    }
+    if (isRefusedInBrand(key))
+        key = 0;
+}

@@ -1,0 +1,63 @@
+#include "ProductLookup.h"
+
+#include "common/Conversions.h"
+
+namespace {
+
+bool digitsOverflow(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    const qint64 limit = negative ? qint64(2147483648LL) : qint64(2147483647LL);
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
+        value = value * 10 + (text.at(i).unicode() - '0');
+        if (value > limit)
+            return true;
+    }
+    return false;
+}
+
+qint32 rowCount(const QVector<dad_prod>& rows, qint32 count)
+{
+    return qBound<qint32>(0, count, qint32(rows.size()));
+}
+
+} // namespace
+
+std::optional<qint32> searchedCode(const QString& text)
+{
+    if (digitsOverflow(text))
+        return std::nullopt;
+    qint32 codigo = 0;
+    le_numero(text, codigo);
+    return codigo;
+}
+
+qint32 lastRowWithCode(const QVector<dad_prod>& rows, qint32 count, qint32 codigo)
+{
+    qint32 found = -1;
+    for (qint32 i = 0; i < rowCount(rows, count); ++i) {
+        if (rows.at(i).codigo == codigo)
+            found = i;
+    }
+    return found;
+}
+
+qint32 lastRowWithName(const QVector<dad_prod>& rows, qint32 count, const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    qint32 found = -1;
+    for (qint32 i = 0; i < rowCount(rows, count); ++i) {
+        if (rows.at(i).nome.contains(text, Qt::CaseSensitive))
+            found = i;
+    }
+    return found;
+}

@@ -1,0 +1,163 @@
+// The product view: one product at a time, its navigation, and the commands that open it or erase
+// every entry.
+#include "ui/MainWindow.h"
+
+#include "common/Conversions.h"
+#include "common/Prompter.h"
+#include "products/ProductConversion.h"
+#include "products/QuotationState.h"
+#include "products/WorkingFile.h"
+#include "ui/PriceText.h"
+#include "ui/TextAssignment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kAskClearAll = QStringLiteral("Voce deseja limpar todas as cotações?");
+const QString kAllCleared = QStringLiteral("Todas as cotações foram apagadas!");
+const QString kNoProducts = QStringLiteral("Esta licitação não tem produtos para cotar.");
+
+const QString kHintCod = QStringLiteral("Código do produto: ");
+const QString kHintProd = QStringLiteral("Nome do produto: ");
+const QString kHintUnid = QStringLiteral("Unidade de medida: ");
+const QString kHintQuant = QStringLiteral("Quantidade do produto: ");
+const QString kUnitPlural = QStringLiteral("(s)");
+const QString kCounterOf = QStringLiteral("º de ");
+const QString kCounterProducts = QStringLiteral(" produtos");
+
+// The product's specification lines as one line: each without its trailing blanks, after a blank.
+QString specificationText(const QuotationState& state, qint32 codigo)
+{
+    QString text;
+    const qint32 count = qMin<qint32>(state.qt_espec, state.mat_espec.size());
+    for (qint32 i = 0; i < count; ++i) {
+        const dad_espec& line = state.mat_espec.at(i);
+        if (line.codigo != codigo)
+            continue;
+        QString espec = line.espec;
+        while (espec.endsWith(QLatin1Char(' ')))
+            espec.chop(1);
+        text += QLatin1Char(' ') + espec;
+    }
+    return text;
+}
+
+} // namespace
+
+void MainWindow::entra_dados()
+{
+    const MainWindowControls& c = m_controls;
+    m_state.prod_atual = m_state.prod_sel;
+    m_state.tela_ajuda = 2;
+
+    setHeaderViewShown(false);
+    c.prox->show();
+    c.volta->show();
+    c.anterior->show();
+    c.anterior->setEnabled(m_state.prod_atual != 0);
+    c.prox->setEnabled(m_state.qt_prod != m_state.prod_atual + 1);
+    for (QLabel* caption : {c.l_cod, c.l_prod, c.l_un, c.l_quan, c.l_vr_unitario, c.l_marca, c.l_vr_total})
+        caption->show();
+
+    if (!currentRow())
+        return;
+    const dad_prod& row = *currentRow();
+
+    c.cod->show();
+    c.cod->setText(retira_brancos(num_inteiro(row.codigo)));
+    setHint(c.cod, kHintCod + c.cod->text());
+    c.prod->show();
+    c.prod->setText(retira_brancos(row.nome));
+    setHint(c.prod, kHintProd + c.prod->text());
+    c.unid->show();
+    c.unid->setText(retira_brancos(row.unidade));
+    setHint(c.unid, kHintUnid + c.unid->text());
+    c.quant->show();
+    c.quant->setText(retira_brancos(ponto_virgula(num_fixo(row.quant, 9, 2))));
+    setHint(c.quant, kHintQuant + c.quant->text() + QLatin1Char(' ') + c.unid->text() + kUnitPlural);
+
+    c.desc->show();
+    c.desc->setPlainText(specificationText(m_state, row.codigo));
+    c.Cont_prod->show();
+    c.Cont_prod->setText(retira_brancos(num_inteiro(m_state.prod_atual + 1)) + kCounterOf +
+                         retira_brancos(num_inteiro(m_state.qt_prod)) + kCounterProducts);
+
+    // Each assignment that changes a text runs its change handler, which stores into the row: a
+    // product without a price loses its brand here.
+    c.vr_unitario->show();
+    assignText(c.vr_unitario, row.valor > 0 ? priceEditText(row.valor) : QStringLiteral(" "));
+    c.marca->show();
+    assignText(c.marca, row.marca);
+    if (row.valor == 0)
+        assignText(c.marca, QString());
+
+    c.vr_total->show();
+    c.vr_total->setText(retira_brancos(lineTotalText(row.quant, row.valor)));
+    setHint(c.vr_total, lineTotalHint(c.vr_total->text()));
+
+    setActiveControl(c.vr_unitario);
+}
+
+void MainWindow::proxClick()
+{
+    if (m_state.prod_atual < m_state.qt_prod - 1)
+        ++m_state.prod_atual;
+    m_state.prod_sel = m_state.prod_atual;
+    entra_dados();
+}
+
+void MainWindow::anteriorClick()
+{
+    if (m_state.prod_atual > 0)
+        --m_state.prod_atual;
+    m_state.prod_sel = m_state.prod_atual;
+    entra_dados();
+}
+
+void MainWindow::voltaClick()
+{
+    runCommand([this] {
+        // Saved before the view changes: a failed save leaves the user in the product view with
+        // every entry still there, to try again.
+        grava_dados(m_state, m_medium, progress());
+        m_state.tela_ajuda = 1;
+        for (QWidget* control : m_controls.productViewControls())
+            control->hide();
+        setHeaderViewShown(true);
+        m_state.descarrega_matriz();
+    });
+}
+
+void MainWindow::Cotao2Click()
+{
+    runCommand([this] {
+        if (precisaConverter(m_state, m_medium))
+            cria_tab_produtos(m_state, m_medium, progress());
+        carrega_matriz(m_state, m_medium, progress(), QStringLiteral("A"));
+        m_state.prod_atual = 0;
+        m_state.prod_sel = 0;
+        m_controls.Memo1->hide();
+        if (m_state.qt_prod <= 0 || m_state.mat_prod.isEmpty()) {
+            m_state.descarrega_matriz();
+            m_prompter.information(kNoProducts);
+            return;
+        }
+        entra_dados();
+    });
+}
+
+void MainWindow::Recomear1Click()
+{
+    runCommand([this] {
+        m_controls.Memo1->hide();
+        if (!m_prompter.confirm(kAskClearAll))
+            return;
+        cria_tab_produtos(m_state, m_medium, progress());
+        m_prompter.information(kAllCleared);
+    });
+}

@@ -1,0 +1,318 @@
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void commit(QWidget* target, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestPriceEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedKeyByKey();
+    void arrivalAtPricedProduct();
+    void storedValue_data();
+    void storedValue();
+    void refusedKeys_data();
+    void refusedKeys();
+    void enterFillsDecimalsAndMovesOn();
+    void enterWalksThroughProducts();
+    void escSavesAndLeaves_data();
+    void escSavesAndLeaves();
+    void brand_data();
+    void brand();
+    void brandRefusesCommaAndQuote();
+    void inputMethodKeys();
+    void totalFollowsPrice();
+};
+
+void TestPriceEntry::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestPriceEntry::typedKeyByKey()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* price = f.c().vr_unitario;
+    QCOMPARE(price->text(), QStringLiteral(" "));
+    QCOMPARE(price->selectedText(), QStringLiteral(" "));
+
+    const struct
+    {
+        char key;
+        const char* text;
+        double valor;
+    } steps[] = {{'1', "1", 1},          {',', "1,", 1},          {'5', "1,5", 1.5},      {'0', "1,50", 1.5},
+                 {'0', "1,500", 1.5},    {'0', "1,5000", 1.5},    {'9', "1,5000", 1.5}, // a fifth decimal
+                 {'2', "1,5000", 1.5}};                                                 // nor an integer digit
+    for (const auto& step : steps) {
+        f.type(QString(QLatin1Char(step.key)));
+        QCOMPARE(price->text(), QString::fromLatin1(step.text));
+        QCOMPARE(f.state.mat_prod.at(0).valor, step.valor);
+    }
+    f.key(Qt::Key_Backspace);
+    QCOMPARE(price->text(), QStringLiteral("1,500"));
+    f.type("7");
+    QCOMPARE(price->text(), QStringLiteral("1,5007"));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 1.5007);
+}
+
+void TestPriceEntry::arrivalAtPricedProduct()
+{
+    WindowFixture f;
+    f.setProducts({WindowFixture::product(10, "CANETA", "UN", "1.000"),
+                   WindowFixture::product(20, "LAPIS", "UN", "1.000", "ACME", "1.5000")});
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    f.c().prox->click();
+    QLineEdit* price = f.c().vr_unitario;
+    QCOMPARE(f.focus(), price);
+    QCOMPARE(price->selectedText(), QStringLiteral("   1,5000"));
+    // Four decimals already: a digit is refused even over the selection.
+    f.type("8");
+    QCOMPARE(price->text(), QStringLiteral("   1,5000"));
+    f.key(Qt::Key_Backspace);
+    QCOMPARE(price->text(), QString());
+    QCOMPARE(f.state.mat_prod.at(1).valor, 0.0);
+    f.type("8");
+    QCOMPARE(price->text(), QStringLiteral("8"));
+    QCOMPARE(f.state.mat_prod.at(1).valor, 8.0);
+}
+
+void TestPriceEntry::storedValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("valor");
+
+    QTest::newRow("point") << "12.5" << "12.5" << 12.5;
+    QTest::newRow("comma") << "12,5" << "12,5" << 12.5;
+    QTest::newRow("two commas read up to the second") << "1,2,3" << "1,2,3" << 12.0;
+    QTest::newRow("comma after point and three decimals") << "1.234," << "1.234," << 1234.0;
+    QTest::newRow("nothing after four characters") << "1.234,5" << "1.234," << 1234.0;
+    QTest::newRow("comma after one decimal") << "1,5," << "1,5," << 15.0;
+    QTest::newRow("25 digits, 20 count") << "1234567890123456789012345" << "1234567890123456789012345"
+                                         << 12345678901234567890.0;
+}
+
+void TestPriceEntry::storedValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, valor);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    f.type(typed);
+    QCOMPARE(f.c().vr_unitario->text(), shown);
+    QCOMPARE(f.state.mat_prod.at(0).valor, valor);
+}
+
+void TestPriceEntry::refusedKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier);
+    QTest::newRow("blank") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("minus") << int(Qt::Key_Minus) << int(Qt::NoModifier);
+    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier);
+    QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
+}
+
+void TestPriceEntry::refusedKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    f.type("12");
+    QLineEdit* price = f.c().vr_unitario;
+    price->setSelection(0, 1);
+    f.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(price->text(), QStringLiteral("12"));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 12.0);
+}
+
+void TestPriceEntry::enterFillsDecimalsAndMovesOn()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    f.type("7");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.focus(), c.marca);
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral("   7,0000"));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 7.0);
+
+    // Enter on a product without a price writes its zero out.
+    c.prox->click();
+    f.key(Qt::Key_Return);
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral("   0,0000"));
+    QCOMPARE(f.focus(), c.marca);
+}
+
+void TestPriceEntry::enterWalksThroughProducts()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    f.type("1");
+    f.key(Qt::Key_Return);
+    f.type("A");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.focus(), c.prox);
+    f.key(Qt::Key_Return); // the focused button is clicked
+    QCOMPARE(c.prod->text(), QStringLiteral("CADERNO"));
+    QCOMPARE(f.focus(), c.vr_unitario);
+    f.type("2");
+    f.key(Qt::Key_Enter);
+    f.type("B");
+    f.key(Qt::Key_Return);
+    // "Próximo" is disabled on the last product.
+    QCOMPARE(f.focus(), c.volta);
+    f.key(Qt::Key_Space);
+    QVERIFY(!c.cidade->isHidden());
+    QCOMPARE(f.dadosLines(), (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,A,1.0000",
+                                          "20,1,CADERNO,CAIXA,3.000,B,2.0000"}));
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestPriceEntry::escSavesAndLeaves_data()
+{
+    QTest::addColumn<bool>("inBrand");
+    QTest::newRow("in the price") << false;
+    QTest::newRow("in the brand") << true;
+}
+
+void TestPriceEntry::escSavesAndLeaves()
+{
+    QFETCH(bool, inBrand);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    f.type("3,25");
+    if (inBrand) {
+        f.key(Qt::Key_Tab);
+        f.type("XYZ");
+    }
+    f.key(Qt::Key_Escape);
+    QVERIFY(!c.cidade->isHidden());
+    QVERIFY(c.vr_unitario->isHidden());
+    QCOMPARE(f.state.tela_ajuda, 1);
+    QCOMPARE(f.dadosLines().value(0), inBrand ? QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,XYZ,3.2500")
+                                              : QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,,3.2500"));
+    // The Esc itself went nowhere.
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral("3,25"));
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestPriceEntry::brand_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("lower case") << "marca x" << "MARCA X" << "MARCA X";
+    QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy" << "ABCDEFGHIJKLMNOPQRSTUVWXY"
+                                   << "ABCDEFGHIJKLMNOPQRST";
+}
+
+void TestPriceEntry::brand()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    f.key(Qt::Key_Tab);
+    QCOMPARE(f.focus(), f.c().marca);
+    f.type(typed);
+    QCOMPARE(f.c().marca->text(), shown);
+    QCOMPARE(f.state.mat_prod.at(0).marca, stored);
+    f.c().volta->click();
+    QCOMPARE(f.dadosLines().value(0), "10,1,CANETA AZUL,UNIDADE,250.000," + stored + ",0.0000");
+}
+
+void TestPriceEntry::brandRefusesCommaAndQuote()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* brand = f.c().marca;
+    f.key(Qt::Key_Tab);
+    f.type("A,B\"C");
+    QCOMPARE(brand->text(), QStringLiteral("ABC"));
+    QApplication::clipboard()->setText(QStringLiteral("d,e\"f"));
+    brand->paste();
+    QCOMPARE(brand->text(), QStringLiteral("ABCDEF"));
+    QCOMPARE(f.state.mat_prod.at(0).marca, QStringLiteral("ABCDEF"));
+    f.c().volta->click();
+    QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,ABCDEF,0.0000"));
+}
+
+void TestPriceEntry::inputMethodKeys()
+{
+    // Dead keys of an ABNT2 keyboard arrive as input-method commits and pass the same filters.
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    commit(c.vr_unitario, QStringLiteral("á"));
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral(" "));
+    commit(c.vr_unitario, QStringLiteral("5"));
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral("5"));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 5.0);
+    f.key(Qt::Key_Tab);
+    commit(c.marca, QStringLiteral("ção,"));
+    QCOMPARE(c.marca->text(), QStringLiteral("ÇÃO"));
+    QCOMPARE(f.state.mat_prod.at(0).marca, QStringLiteral("ÇÃO"));
+}
+
+void TestPriceEntry::totalFollowsPrice()
+{
+    WindowFixture f;
+    f.setProducts({WindowFixture::product(10, "CANETA", "UN", "2.000")});
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    f.type("0,125");
+    QCOMPARE(c.vr_total->text(), QStringLiteral("0,25"));
+    QCOMPARE(c.vr_total->statusTip(), QStringLiteral("Valor total ofertado: R$ 0,25"));
+    f.key(Qt::Key_Backspace);
+    QCOMPARE(c.vr_total->text(), QStringLiteral("0,24"));
+}
+
+QTEST_MAIN(TestPriceEntry)
+#include "tst_priceentry.moc"
