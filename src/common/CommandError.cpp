@@ -28,10 +28,7 @@ QString ioErrorText(int code)
 
 } // namespace
 
-CommandError::CommandError(QString text)
-    : m_text(std::move(text))
-{
-}
+CommandError::CommandError(QString text) : m_text(std::move(text)) {}
 
 QString CommandError::boxText() const
 {
@@ -48,11 +45,7 @@ CommandError CommandError::listIndexOutOfBounds(int index)
     return CommandError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-IoError::IoError(int code)
-    : CommandError(ioErrorText(code))
-    , m_code(code)
-{
-}
+IoError::IoError(int code) : CommandError(ioErrorText(code)), m_code(code) {}
 
 IoError IoError::fromErrno(int error)
 {

@@ -22,9 +22,7 @@ IoError lastOsError(int fallback)
 } // namespace
 
 FileReplacer::FileReplacer(const Medium& medium, QString name, const QString& path)
-    : m_medium(medium)
-    , m_name(std::move(name))
-    , m_file(path)
+    : m_medium(medium), m_name(std::move(name)), m_file(path)
 {
     m_medium.fault(FileOp::OpenWrite, m_name);
     errno = 0;
@@ -56,10 +54,7 @@ void FileReplacer::commit()
         throw lastOsError(IoError::DiskFull);
 }
 
-Medium::Medium(QString folder)
-    : m_folder(std::move(folder))
-{
-}
+Medium::Medium(QString folder) : m_folder(std::move(folder)) {}
 
 void Medium::fault(FileOp op, const QString& name) const
 {

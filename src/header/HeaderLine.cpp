@@ -110,6 +110,6 @@ QString rewrittenHeaderLine(const QStringList& items, const QString& nome, const
 {
     const QChar q = QLatin1Char('"');
     const QString sep = QStringLiteral("\",\"");
-    return q + items.at(0) + q + QLatin1Char(',') + items.at(1) + QLatin1Char(',') + q + nome + sep + items.at(3) + sep +
-           items.at(4) + sep + items.at(5) + sep + shortString(cnpj_cpf, dad_cab::CnpjCpfLength) + q;
+    return q + items.at(0) + q + QLatin1Char(',') + items.at(1) + QLatin1Char(',') + q + nome + sep + items.at(3) +
+           sep + items.at(4) + sep + items.at(5) + sep + shortString(cnpj_cpf, dad_cab::CnpjCpfLength) + q;
 }

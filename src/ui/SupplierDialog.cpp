@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "header/CnpjCpf.h"
+#include "ui/TypedCharFilter.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -12,75 +13,22 @@
 
 namespace {
 
-// Filters what is typed into one edit: the mapping returns the character to insert, or a null
-// character to drop the keystroke. Editing keys and shortcuts pass untouched.
-class TypedCharFilter : public QObject
-{
-public:
-    using Mapping = QChar (*)(QChar);
-
-    TypedCharFilter(QLineEdit* edit, Mapping mapping)
-        : QObject(edit)
-        , m_edit(edit)
-        , m_mapping(mapping)
-    {
-        edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_edit)
-            return false;
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (text.isEmpty() || text.at(0).unicode() < 32 || (key->modifiers() & Qt::ControlModifier))
-                return false;
-            insertMapped(text);
-            return true;
-        }
-        if (event->type() == QEvent::InputMethod) {
-            auto* im = static_cast<QInputMethodEvent*>(event);
-            if (im->commitString().isEmpty())
-                return false;
-            insertMapped(im->commitString());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void insertMapped(const QString& text)
-    {
-        QString mapped;
-        for (QChar c : text) {
-            const QChar m = m_mapping(c);
-            if (!m.isNull())
-                mapped.append(m);
-        }
-        if (!mapped.isEmpty())
-            m_edit->insert(mapped);
-    }
-
-    QLineEdit* m_edit;
-    Mapping m_mapping;
-};
-
-QChar supplierNameChar(QChar c)
+void edtFornKeyPress(ushort& key)
 {
     // A comma or a quote would shift the fields of the header line.
-    return (c == QLatin1Char(',') || c == QLatin1Char('"')) ? QChar() : c;
+    if (key == ',' || key == '"')
+        key = 0;
 }
 
-QChar identifierChar(QChar c)
+void edtCNPJKeyPress(ushort& key)
 {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c;
+    if (key < 32 || (key >= '0' && key <= '9'))
+        return;
     // New CNPJs carry letters; they are stored in capitals.
-    if (c.isLetter() && c.unicode() < 128)
-        return c.toUpper();
-    return QChar();
+    if (key >= 'a' && key <= 'z')
+        key = key - 'a' + 'A';
+    else if (key < 'A' || key > 'Z')
+        key = 0;
 }
 
 bool isBlank(const QString& text)
@@ -115,8 +63,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 } // namespace
 
 SupplierDialog::SupplierDialog(Prompter& prompter, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_prompter(prompter)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmForn"));
     setWindowTitle(QStringLiteral("Cadastro Fornecedor"));
@@ -129,12 +76,12 @@ SupplierDialog::SupplierDialog(Prompter& prompter, QWidget* parent)
     m_edtForn = new QLineEdit(this);
     m_edtForn->setObjectName(QStringLiteral("edtForn"));
     m_edtForn->setGeometry(130, 29, 252, 21);
-    new TypedCharFilter(m_edtForn, supplierNameChar);
+    TypedCharFilter::install(m_edtForn, edtFornKeyPress);
 
     m_edtCNPJ = new QLineEdit(this);
     m_edtCNPJ->setObjectName(QStringLiteral("edtCNPJ"));
     m_edtCNPJ->setGeometry(130, 88, 121, 21);
-    new TypedCharFilter(m_edtCNPJ, identifierChar);
+    TypedCharFilter::install(m_edtCNPJ, edtCNPJKeyPress);
 
     m_btnOk = makeButton(this, "btnOk", QStringLiteral("btnOk"), QRect(168, 160, 67, 25));
     m_btnOk->hide();

@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString kMissing = QStringLiteral("Este disquete pode estar com problemas. \rVoce deverá requisitar um novo disquete!");
+const QString kMissing =
+    QStringLiteral("Este disquete pode estar com problemas. \rVoce deverá requisitar um novo disquete!");
 const QString kProtected = QStringLiteral("O disquete está protegido contra gravação!\r\rO sistema será encerrado");
 
 void putAll(const TempMedium& medium, const QStringList& except = {})
@@ -25,8 +26,7 @@ void putAll(const TempMedium& medium, const QStringList& except = {})
 class ReadOnlyMount
 {
 public:
-    explicit ReadOnlyMount(const QString& dir)
-        : m_dir(dir)
+    explicit ReadOnlyMount(const QString& dir) : m_dir(dir)
     {
         m_ok = QProcess::execute(QStringLiteral("mount"), {"-o", "bind,ro", dir, dir}) == 0 ||
                (QProcess::execute(QStringLiteral("mount"), {"--bind", dir, dir}) == 0 &&
@@ -75,8 +75,8 @@ void TestStartupCheck::missingFiles_data()
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QStringList>("renamed");
     QTest::newRow("one missing") << QStringList{"regdes.txt"} << QStringList{};
-    QTest::newRow("several missing: one message") << QStringList{"regout.txt", "leiame.txt", "regmed.txt"}
-                                                  << QStringList{};
+    QTest::newRow("several missing: one message")
+        << QStringList{"regout.txt", "leiame.txt", "regmed.txt"} << QStringList{};
     QTest::newRow("directory in place of the help file") << QStringList{"leiame.txt"} << QStringList{"LEIAME.TXT/"};
     QTest::newRow("other letter case is fine") << QStringList{} << QStringList{"RegOut.Txt"};
 }

@@ -49,10 +49,14 @@ void TestCnpjCpf::conversionError_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("lower-case letter in a cnpj") << "11a22333000181" << "''a'' is not a valid integer value";
-    QTest::newRow("letter in a cpf") << "52A98224725" << "''A'' is not a valid integer value";
-    QTest::newRow("slash in a cnpj") << "11222333/00018" << "''/'' is not a valid integer value";
-    QTest::newRow("blank in a cpf") << "529 8224725" << "'' '' is not a valid integer value";
+    QTest::newRow("lower-case letter in a cnpj") << "11a22333000181"
+                                                 << "''a'' is not a valid integer value";
+    QTest::newRow("letter in a cpf") << "52A98224725"
+                                     << "''A'' is not a valid integer value";
+    QTest::newRow("slash in a cnpj") << "11222333/00018"
+                                     << "''/'' is not a valid integer value";
+    QTest::newRow("blank in a cpf") << "529 8224725"
+                                    << "'' '' is not a valid integer value";
 }
 
 void TestCnpjCpf::conversionError()

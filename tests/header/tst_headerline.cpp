@@ -51,8 +51,8 @@ void TestHeaderLine::record_data()
     QTest::newRow("process gets its slash")
         << R"("PREFEITURA",2026,"ACME","X","0012015","PREGAO","11222333000181")"
         << QStringList{"PREFEITURA", "ACME", "00120/15", "PREGAO", "11222333000181"};
-    QTest::newRow("one-character process") << R"("C",1,"F","X","7","T","52998224725")"
-                                           << QStringList{"C", "F", "/7", "T", "52998224725"};
+    QTest::newRow("one-character process")
+        << R"("C",1,"F","X","7","T","52998224725")" << QStringList{"C", "F", "/7", "T", "52998224725"};
     QTest::newRow("empty process") << R"("C",1,"F","X","","T","")" << QStringList{"C", "F", "/", "T", ""};
     QTest::newRow("70-character supplier is cut to 60")
         << QString(R"("C",1,"%1","X","12","T","")").arg(QString(70, 'N'))

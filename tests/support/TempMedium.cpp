@@ -5,10 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-TempMedium::TempMedium()
-    : m_medium(m_dir.path())
-{
-}
+TempMedium::TempMedium() : m_medium(m_dir.path()) {}
 
 void TempMedium::put(const QString& name, const QByteArray& bytes) const
 {

@@ -66,9 +66,9 @@ void TestMessageBoxPrompter::box()
         QVERIFY(target);
         target->click();
     });
-    const MessageAnswer got = prompter.showMessage(MessageKind(kind),
-                                                   withCancel ? MessageButtons::OkCancel : MessageButtons::Ok,
-                                                   QStringLiteral("O Nome <b>X</b>\rnão foi encontrado!"));
+    const MessageAnswer got =
+        prompter.showMessage(MessageKind(kind), withCancel ? MessageButtons::OkCancel : MessageButtons::Ok,
+                             QStringLiteral("O Nome <b>X</b>\rnão foi encontrado!"));
     QVERIFY(seen);
     QCOMPARE(int(got), answer);
 }

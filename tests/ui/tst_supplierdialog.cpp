@@ -94,16 +94,24 @@ void TestSupplierDialog::checks_data()
 
     const int plain = int(MessageKind::Plain);
     const int error = int(MessageKind::Error);
-    QTest::newRow("empty name wins over a wrong identifier") << "" << "123" << plain << kNeedSupplier;
-    QTest::newRow("blank name is no name") << "   " << "11222333000181" << plain << kNeedSupplier;
-    QTest::newRow("invalid identifier") << "ACME" << "11222333000182" << plain << kNeedIdentifier;
+    QTest::newRow("empty name wins over a wrong identifier") << ""
+                                                             << "123" << plain << kNeedSupplier;
+    QTest::newRow("blank name is no name") << "   "
+                                           << "11222333000181" << plain << kNeedSupplier;
+    QTest::newRow("invalid identifier") << "ACME"
+                                        << "11222333000182" << plain << kNeedIdentifier;
     QTest::newRow("pasted name with a comma")
-        << "ACME, LTDA" << "11222333000181" << error << "O nome do fornecedor não pode conter vírgula nem aspas.";
+        << "ACME, LTDA"
+        << "11222333000181" << error << "O nome do fornecedor não pode conter vírgula nem aspas.";
     QTest::newRow("pasted identifier with a lower-case letter")
-        << "ACME" << "11a22333000181" << error << "''a'' is not a valid integer value.";
-    QTest::newRow("valid cnpj") << "ACME" << "11222333000181" << 0 << "";
-    QTest::newRow("valid cpf") << " ACME " << "52998224725" << 0 << "";
-    QTest::newRow("valid alphanumeric cnpj") << "ACME" << "12ABC34501DE35" << 0 << "";
+        << "ACME"
+        << "11a22333000181" << error << "''a'' is not a valid integer value.";
+    QTest::newRow("valid cnpj") << "ACME"
+                                << "11222333000181" << 0 << "";
+    QTest::newRow("valid cpf") << " ACME "
+                               << "52998224725" << 0 << "";
+    QTest::newRow("valid alphanumeric cnpj") << "ACME"
+                                             << "12ABC34501DE35" << 0 << "";
 }
 
 void TestSupplierDialog::checks()
