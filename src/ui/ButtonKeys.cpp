@@ -3,10 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-ButtonKeys::ButtonKeys(QPushButton* button)
-    : QObject(button)
-{
-}
+ButtonKeys::ButtonKeys(QPushButton* button) : QObject(button) {}
 
 void ButtonKeys::install(QPushButton* button)
 {

@@ -1,9 +1,7 @@
 #include "EditTextRule.h"
 
 EditTextRule::EditTextRule(bool upperCase, QString refused, QObject* parent)
-    : QValidator(parent)
-    , m_upperCase(upperCase)
-    , m_refused(std::move(refused))
+    : QValidator(parent), m_upperCase(upperCase), m_refused(std::move(refused))
 {
 }
 

@@ -38,10 +38,8 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 } // namespace
 
 MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_state(state)
-    , m_medium(medium)
-    , m_prompter(prompter)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_medium(medium),
+      m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppTitle);
@@ -92,9 +90,9 @@ void MainWindow::installPlatformLayer()
     m_hints->watchMenu(c.relatoriosMenu);
 
     auto* priority = new ShortcutPriority(c.topLevelItems(), this);
-    for (QWidget* input : {static_cast<QWidget*>(c.vr_unitario), static_cast<QWidget*>(c.marca),
-                           static_cast<QWidget*>(c.ed_cod_ent), static_cast<QWidget*>(c.desc),
-                           static_cast<QWidget*>(c.Memo1)})
+    for (QWidget* input :
+         {static_cast<QWidget*>(c.vr_unitario), static_cast<QWidget*>(c.marca), static_cast<QWidget*>(c.ed_cod_ent),
+          static_cast<QWidget*>(c.desc), static_cast<QWidget*>(c.Memo1)})
         priority->watch(input);
 
     for (QLineEdit* edit : {c.vr_unitario, c.marca, c.ed_cod_ent})
@@ -221,7 +219,8 @@ void MainWindow::FormShow()
         return;
     // Closed from the event loop: the window must finish showing before it can go away.
     m_closeAllowed = true;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,10 +1,7 @@
 #include "MainWindowControls.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -82,6 +79,9 @@ QLabel* makeLabel(QWidget* client, const LabelDesign& d)
     label->setTextFormat(Qt::PlainText);
     label->setText(d.text);
     label->setFont(designFont(d.face, d.pixels, d.style));
+    // The client area's background role is the button face, and a label would take the matching
+    // text role from it; the design's colours are window-text colours.
+    label->setForegroundRole(QPalette::WindowText);
     setTextColour(label, QPalette::WindowText, d.color);
     label->setAlignment(d.alignment);
     if (d.fill == Fill::ButtonFace)
@@ -138,14 +138,6 @@ QPlainTextEdit* makeTextBox(QWidget* client, const char* name, const QRect& geom
     return box;
 }
 
-QAction* makeItem(QAction* action, const char* name, const QString& hint, const QKeySequence& shortcut = {})
-{
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setShortcut(shortcut);
-    return action;
-}
-
 } // namespace
 
 MainWindowControls MainWindowControls::build(QWidget* client)
@@ -163,46 +155,50 @@ MainWindowControls MainWindowControls::build(QWidget* client)
     const QColor windowText;
 
     // Labels first: they never cover an input control.
+    // clang-format off
     const LabelDesign labels[] = {
-        {&C::cidade, "cidade", {8, 18, 473, 20}, QStringLiteral("cidade"), kSansSerif, 17, kNavy, Plain, centred,
-         Fill::ButtonFace, false},
-        {&C::fornecedor, "fornecedor", {8, 145, 473, 20}, QStringLiteral("fornecedor"), kSansSerif, 17, kNavy, Plain,
-         centred, Fill::ButtonFace, false},
-        {&C::processo, "processo", {8, 220, 473, 24}, QStringLiteral("processo"), kSansSerif, 17, kNavy, Plain,
-         centredTop, Fill::ButtonFace, false},
-        {&C::tipo, "tipo", {8, 250, 473, 24}, QStringLiteral("tipo"), kSansSerif, 17, kNavy, Plain, centredTop,
-         Fill::ButtonFace, false},
-        {&C::cod, "cod", {168, 12, 100, 24}, QStringLiteral("cod"), kSansSerif, 19, kBlack, Plain, left, Fill::Light,
-         false},
-        {&C::prod, "prod", {24, 64, 441, 20}, QStringLiteral("prod"), kSansSerif, 16, windowText, Plain, left,
-         Fill::Light, false},
-        {&C::unid, "unid", {24, 120, 297, 20}, QStringLiteral("unid"), kSansSerif, 16, windowText, Plain, left,
-         Fill::Light, false},
-        {&C::quant, "quant", {374, 120, 91, 20}, QStringLiteral("quant"), kSansSerif, 16, windowText, Plain, right,
-         Fill::Light, false},
-        {&C::l_cod, "l_cod", {24, 12, 136, 20}, QStringLiteral("Código do Produto:"), kSansSerif, 16, kBlue, Plain,
-         left, Fill::None, true},
-        {&C::l_prod, "l_prod", {24, 40, 127, 20}, QStringLiteral("Nome do produto:"), kSansSerif, 16, kBlue, Plain,
-         left, Fill::None, true},
-        {&C::l_un, "l_un", {24, 94, 64, 20}, QStringLiteral("Unidade:"), kSansSerif, 16, kBlue, Plain, left,
-         Fill::None, true},
-        {&C::l_quan, "l_quan", {382, 94, 87, 20}, QStringLiteral("Quantidade:"), kSansSerif, 16, kBlue, Plain, left,
-         Fill::None, true},
-        {&C::l_vr_unitario, "l_vr_unitario", {24, 160, 100, 20}, QStringLiteral("Valor Unitário:"), kSansSerif, 16,
-         kBlue, Plain, left, Fill::None, true},
-        {&C::l_marca, "l_marca", {184, 160, 104, 20}, QStringLiteral("Marca/Modelo:"), kSansSerif, 16, kBlue, Plain,
-         left, Fill::None, true},
-        {&C::l_vr_total, "l_vr_total", {394, 160, 76, 20}, QStringLiteral("Valor total:"), kSansSerif, 16, kBlue,
-         Plain, left, Fill::None, true},
-        {&C::vr_total, "vr_total", {361, 184, 106, 20}, QStringLiteral("vr_total"), kSansSerif, 16, windowText, Plain,
-         right, Fill::Light, false},
-        {&C::lab_cod_ent, "lab_cod_ent", {48, 64, 399, 29}, QStringLiteral("Digite o código do produto desejado:"),
-         kSansSerif, 24, kBlue, Plain, left, Fill::None, true},
-        {&C::Cont_prod, "Cont_prod", {272, 12, 209, 25}, QStringLiteral("Cont_prod"), kTimes, 19, kRed, Italic, right,
-         Fill::None, false},
-        {&C::cnpj_cpf, "cnpj_cpf", {8, 180, 473, 20}, QStringLiteral("cnpj_cpf"), kSansSerif, 17, kNavy, Plain,
-         centred, Fill::ButtonFace, false},
+        // member          name             left, top, width, height  text
+        //                 face, pixels, colour, style, alignment, background, sized to text
+        {&C::cidade,       "cidade",        {8, 18, 473, 20},    QStringLiteral("cidade"),
+                           kSansSerif, 17, kNavy, Plain, centred, Fill::ButtonFace, false},
+        {&C::fornecedor,   "fornecedor",    {8, 145, 473, 20},   QStringLiteral("fornecedor"),
+                           kSansSerif, 17, kNavy, Plain, centred, Fill::ButtonFace, false},
+        {&C::processo,     "processo",      {8, 220, 473, 24},   QStringLiteral("processo"),
+                           kSansSerif, 17, kNavy, Plain, centredTop, Fill::ButtonFace, false},
+        {&C::tipo,         "tipo",          {8, 250, 473, 24},   QStringLiteral("tipo"),
+                           kSansSerif, 17, kNavy, Plain, centredTop, Fill::ButtonFace, false},
+        {&C::cod,          "cod",           {168, 12, 100, 24},  QStringLiteral("cod"),
+                           kSansSerif, 19, kBlack, Plain, left, Fill::Light, false},
+        {&C::prod,         "prod",          {24, 64, 441, 20},   QStringLiteral("prod"),
+                           kSansSerif, 16, windowText, Plain, left, Fill::Light, false},
+        {&C::unid,         "unid",          {24, 120, 297, 20},  QStringLiteral("unid"),
+                           kSansSerif, 16, windowText, Plain, left, Fill::Light, false},
+        {&C::quant,        "quant",         {374, 120, 91, 20},  QStringLiteral("quant"),
+                           kSansSerif, 16, windowText, Plain, right, Fill::Light, false},
+        {&C::l_cod,        "l_cod",         {24, 12, 136, 20},   QStringLiteral("Código do Produto:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_prod,       "l_prod",        {24, 40, 127, 20},   QStringLiteral("Nome do produto:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_un,         "l_un",          {24, 94, 64, 20},    QStringLiteral("Unidade:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_quan,       "l_quan",        {382, 94, 87, 20},   QStringLiteral("Quantidade:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_vr_unitario, "l_vr_unitario", {24, 160, 100, 20}, QStringLiteral("Valor Unitário:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_marca,      "l_marca",       {184, 160, 104, 20}, QStringLiteral("Marca/Modelo:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::l_vr_total,   "l_vr_total",    {394, 160, 76, 20},  QStringLiteral("Valor total:"),
+                           kSansSerif, 16, kBlue, Plain, left, Fill::None, true},
+        {&C::vr_total,     "vr_total",      {361, 184, 106, 20}, QStringLiteral("vr_total"),
+                           kSansSerif, 16, windowText, Plain, right, Fill::Light, false},
+        {&C::lab_cod_ent,  "lab_cod_ent",   {48, 64, 399, 29},   QStringLiteral("Digite o código do produto desejado:"),
+                           kSansSerif, 24, kBlue, Plain, left, Fill::None, true},
+        {&C::Cont_prod,    "Cont_prod",     {272, 12, 209, 25},  QStringLiteral("Cont_prod"),
+                           kTimes, 19, kRed, Italic, right, Fill::None, false},
+        {&C::cnpj_cpf,     "cnpj_cpf",      {8, 180, 473, 20},   QStringLiteral("cnpj_cpf"),
+                           kSansSerif, 17, kNavy, Plain, centred, Fill::ButtonFace, false},
     };
+    // clang-format on
 
     C c;
     for (const LabelDesign& design : labels)
@@ -268,41 +264,6 @@ MainWindowControls MainWindowControls::build(QWidget* client)
     return c;
 }
 
-void MainWindowControls::buildMenu(QMenuBar* menuBar)
-{
-    // The submenus' shortcuts (Ctrl+C, Ctrl+R) had no command of their own, so they get none here.
-    cotacaoMenu = menuBar->addMenu(QStringLiteral("&Cotação"));
-    cotacaoMenu->setObjectName(QStringLiteral("Cotao1"));
-    Cotao1 = makeItem(cotacaoMenu->menuAction(), "Cotao1",
-                      QStringLiteral("Clique aqui para fazer a sua cotação de preços"));
-    Cotao2 = makeItem(cotacaoMenu->addAction(QStringLiteral("&Cotação Geral")), "Cotao2",
-                      QStringLiteral("Cotação de preços geral"));
-    Cotaopelocdigo1 = makeItem(cotacaoMenu->addAction(QStringLiteral("Co&tação pelo código")), "Cotaopelocdigo1",
-                               QStringLiteral("Encontrar um produto pelo seu código"));
-    Cotaopelonome1 = makeItem(cotacaoMenu->addAction(QStringLiteral("Cotação pelo &nome")), "Cotaopelonome1",
-                              QStringLiteral("Encontrar um produto pelo seu nome ou parte dele"));
-
-    relatoriosMenu = menuBar->addMenu(QStringLiteral("&Relatórios"));
-    relatoriosMenu->setObjectName(QStringLiteral("Relatrios1"));
-    Relatrios1 = makeItem(relatoriosMenu->menuAction(), "Relatrios1",
-                          QStringLiteral("Clique aqui para emitir os relatórios"));
-    Listagem1 = makeItem(relatoriosMenu->addAction(QStringLiteral("&Listagem de produtos")), "Listagem1",
-                         QStringLiteral("Listagem de todos os produtos desta licitação"));
-    Conferncia1 = makeItem(relatoriosMenu->addAction(QStringLiteral("&Conferência de preços")), "Conferncia1",
-                           QStringLiteral("Listagem para conferência dos preços cotados"));
-    Propostafinal1 = makeItem(relatoriosMenu->addAction(QStringLiteral("Impressão da &Proposta final")),
-                              "Propostafinal1", QStringLiteral("Impressão da proposta dinal de preços"));
-
-    Recomear1 = makeItem(menuBar->addAction(QStringLiteral("R&ecomeçar")), "Recomear1",
-                         QStringLiteral("Apagar todos os preços digitados"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    Fornecedor1 = makeItem(menuBar->addAction(QStringLiteral("&Fornecedor")), "Fornecedor1",
-                           QStringLiteral("Altera dados do fornecedor"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Ajuda1 = makeItem(menuBar->addAction(QStringLiteral("&Ajuda")), "Ajuda1",
-                      QStringLiteral("Clique aqui para exibir a ajuda"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    Sair1 = makeItem(menuBar->addAction(QStringLiteral("&Sair")), "Sair1",
-                     QStringLiteral("Clique aqui para sair do sistema"), QKeySequence(Qt::CTRL | Qt::Key_S));
-}
-
 QList<QLabel*> MainWindowControls::headerLabels() const
 {
     return {fornecedor, cidade, processo, tipo, cnpj_cpf};
@@ -310,8 +271,8 @@ QList<QLabel*> MainWindowControls::headerLabels() const
 
 QList<QWidget*> MainWindowControls::productViewControls() const
 {
-    return {desc, l_cod, cod, l_prod, prod, l_un, unid, l_quan, quant, l_vr_unitario, Cont_prod, vr_unitario,
-            l_marca, marca, l_vr_total, vr_total, prox, volta, anterior};
+    return {desc,      l_cod,       cod,     l_prod, prod,       l_un,     unid, l_quan, quant,   l_vr_unitario,
+            Cont_prod, vr_unitario, l_marca, marca,  l_vr_total, vr_total, prox, volta,  anterior};
 }
 
 QList<QAction*> MainWindowControls::topLevelItems() const

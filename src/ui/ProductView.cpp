@@ -30,8 +30,8 @@ const QString kUnitPlural = QStringLiteral("(s)");
 const QString kCounterOf = QStringLiteral("º de ");
 const QString kCounterProducts = QStringLiteral(" produtos");
 
-// The product's specification lines as one line: each without its trailing blanks, after a blank.
-QString specificationText(const QuotationState& state, qint32 codigo)
+// The product's espec lines as one line: each without its trailing blanks, after a blank.
+QString especText(const QuotationState& state, qint32 codigo)
 {
     QString text;
     const qint32 count = qMin<qint32>(state.qt_espec, state.mat_espec.size());
@@ -82,7 +82,7 @@ void MainWindow::entra_dados()
     setHint(c.quant, kHintQuant + c.quant->text() + QLatin1Char(' ') + c.unid->text() + kUnitPlural);
 
     c.desc->show();
-    c.desc->setPlainText(specificationText(m_state, row.codigo));
+    c.desc->setPlainText(especText(m_state, row.codigo));
     c.Cont_prod->show();
     c.Cont_prod->setText(retira_brancos(num_inteiro(m_state.prod_atual + 1)) + kCounterOf +
                          retira_brancos(num_inteiro(m_state.qt_prod)) + kCounterProducts);

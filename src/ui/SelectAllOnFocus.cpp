@@ -3,10 +3,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-SelectAllOnFocus::SelectAllOnFocus(QLineEdit* edit)
-    : QObject(edit)
-{
-}
+SelectAllOnFocus::SelectAllOnFocus(QLineEdit* edit) : QObject(edit) {}
 
 void SelectAllOnFocus::install(QLineEdit* edit)
 {

@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-ShortcutPriority::ShortcutPriority(QList<QAction*> actions, QObject* parent)
-    : QObject(parent)
+ShortcutPriority::ShortcutPriority(QList<QAction*> actions, QObject* parent) : QObject(parent)
 {
     for (QAction* action : actions)
         m_actions.append(action);

@@ -8,9 +8,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
-StatusHints::StatusHints(QWidget* window)
-    : QObject(window)
-    , m_window(window)
+StatusHints::StatusHints(QWidget* window) : QObject(window), m_window(window)
 {
     watch(window);
 }

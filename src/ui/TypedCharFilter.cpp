@@ -28,9 +28,7 @@ bool editActsOn(ushort key)
 } // namespace
 
 TypedCharFilter::TypedCharFilter(QWidget* target, Handler handler)
-    : QObject(target)
-    , m_target(target)
-    , m_handler(std::move(handler))
+    : QObject(target), m_target(target), m_handler(std::move(handler))
 {
 }
 

@@ -106,7 +106,10 @@ void TestHelpOverlay::decoding_data()
     QTest::newRow("UTF-16 BE mark") << QByteArray("\xfe\xff\0L\0\xe7", 6) << QStringLiteral("Lç");
     QTest::newRow("line ends") << QByteArray("a\r\nb\nc\rd\n\re") << QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne");
     QTest::newRow("last line ended") << QByteArray("a\n") << QStringLiteral("a\r\n");
-    QTest::newRow("Ctrl-Z is a character") << QByteArray("a\x1a" "b") << QStringLiteral("a\x1a" "b");
+    QTest::newRow("Ctrl-Z is a character") << QByteArray("a\x1a"
+                                                         "b")
+                                           << QStringLiteral("a\x1a"
+                                                             "b");
 }
 
 void TestHelpOverlay::decoding()

@@ -61,9 +61,9 @@ void TestPriceEntry::typedKeyByKey()
         char key;
         const char* text;
         double valor;
-    } steps[] = {{'1', "1", 1},          {',', "1,", 1},          {'5', "1,5", 1.5},      {'0', "1,50", 1.5},
-                 {'0', "1,500", 1.5},    {'0', "1,5000", 1.5},    {'9', "1,5000", 1.5}, // a fifth decimal
-                 {'2', "1,5000", 1.5}};                                                 // nor an integer digit
+    } steps[] = {{'1', "1", 1},       {',', "1,", 1},       {'5', "1,5", 1.5},    {'0', "1,50", 1.5},
+                 {'0', "1,500", 1.5}, {'0', "1,5000", 1.5}, {'9', "1,5000", 1.5}, // a fifth decimal
+                 {'2', "1,5000", 1.5}};                                           // nor an integer digit
     for (const auto& step : steps) {
         f.type(QString(QLatin1Char(step.key)));
         QCOMPARE(price->text(), QString::fromLatin1(step.text));
@@ -104,14 +104,20 @@ void TestPriceEntry::storedValue_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("valor");
 
-    QTest::newRow("point") << "12.5" << "12.5" << 12.5;
-    QTest::newRow("comma") << "12,5" << "12,5" << 12.5;
-    QTest::newRow("two commas read up to the second") << "1,2,3" << "1,2,3" << 12.0;
-    QTest::newRow("comma after point and three decimals") << "1.234," << "1.234," << 1234.0;
-    QTest::newRow("nothing after four characters") << "1.234,5" << "1.234," << 1234.0;
-    QTest::newRow("comma after one decimal") << "1,5," << "1,5," << 15.0;
-    QTest::newRow("25 digits, 20 count") << "1234567890123456789012345" << "1234567890123456789012345"
-                                         << 12345678901234567890.0;
+    QTest::newRow("point") << "12.5"
+                           << "12.5" << 12.5;
+    QTest::newRow("comma") << "12,5"
+                           << "12,5" << 12.5;
+    QTest::newRow("two commas read up to the second") << "1,2,3"
+                                                      << "1,2,3" << 12.0;
+    QTest::newRow("comma after point and three decimals") << "1.234,"
+                                                          << "1.234," << 1234.0;
+    QTest::newRow("nothing after four characters") << "1.234,5"
+                                                   << "1.234," << 1234.0;
+    QTest::newRow("comma after one decimal") << "1,5,"
+                                             << "1,5," << 15.0;
+    QTest::newRow("25 digits, 20 count") << "1234567890123456789012345"
+                                         << "1234567890123456789012345" << 12345678901234567890.0;
 }
 
 void TestPriceEntry::storedValue()
@@ -200,8 +206,8 @@ void TestPriceEntry::enterWalksThroughProducts()
     QCOMPARE(f.focus(), c.volta);
     f.key(Qt::Key_Space);
     QVERIFY(!c.cidade->isHidden());
-    QCOMPARE(f.dadosLines(), (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,A,1.0000",
-                                          "20,1,CADERNO,CAIXA,3.000,B,2.0000"}));
+    QCOMPARE(f.dadosLines(),
+             (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,A,1.0000", "20,1,CADERNO,CAIXA,3.000,B,2.0000"}));
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
@@ -242,8 +248,11 @@ void TestPriceEntry::brand_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("lower case") << "marca x" << "MARCA X" << "MARCA X";
-    QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy" << "ABCDEFGHIJKLMNOPQRSTUVWXY"
+    QTest::newRow("lower case") << "marca x"
+                                << "MARCA X"
+                                << "MARCA X";
+    QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy"
+                                   << "ABCDEFGHIJKLMNOPQRSTUVWXY"
                                    << "ABCDEFGHIJKLMNOPQRST";
 }
 

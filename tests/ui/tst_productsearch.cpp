@@ -103,11 +103,11 @@ void TestProductSearch::search_data()
         << QStringList{product(1215752191, "A"), product(999999999, "B"), product(2147483647, "C")} << true
         << "99999999999" << -1;
     QTest::newRow("name, last match wins")
-        << QStringList{product(1, "LAPIS"), product(2, "BORRACHA"), product(3, "CANETA AZUL"), product(4, "CLIPS"),
+        << QStringList{product(1, "LAPIS"), product(2, "BORRACHA"),     product(3, "CANETA AZUL"), product(4, "CLIPS"),
                        product(5, "REGUA"), product(6, "CANETA PRETA"), product(7, "GRAMPO")}
         << false << "CANETA" << 5;
-    QTest::newRow("name inside the name") << QStringList{product(1, "PAPEL SULFITE A4"), product(2, "CLIPS")} << false
-                                          << "fite a" << 0;
+    QTest::newRow("name inside the name")
+        << QStringList{product(1, "PAPEL SULFITE A4"), product(2, "CLIPS")} << false << "fite a" << 0;
     QTest::newRow("name is case-sensitive") << QStringList{product(1, "caneta azul")} << false << "caneta" << -1;
     QTest::newRow("empty name not found") << QStringList{product(1, "CANETA")} << false << "" << -1;
 }
@@ -191,7 +191,8 @@ void TestProductSearch::escThenOtherSearch()
     QCOMPARE(c.ed_cod_ent->font().pixelSize(), 24);
     QCOMPARE(c.lab_cod_ent->font().pixelSize(), 18);
     QCOMPARE(c.lab_cod_ent->text(), QStringLiteral("Digite o código do produto desejado:"));
-    QCOMPARE(c.ed_cod_ent->statusTip(), QStringLiteral("Digite o código do produto desejado:    Tecle Esc para voltar"));
+    QCOMPARE(c.ed_cod_ent->statusTip(),
+             QStringLiteral("Digite o código do produto desejado:    Tecle Esc para voltar"));
     f.type("20x");
     f.key(Qt::Key_Escape);
     QVERIFY(c.ed_cod_ent->isHidden());

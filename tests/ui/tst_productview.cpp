@@ -21,7 +21,7 @@ private slots:
     void shownProduct();
     void unpricedProductLosesBrand();
     void negativePriceKeepsBrandWhenTextStays();
-    void specificationText();
+    void especLinesInOneLine();
     void counterAndNavigation_data();
     void counterAndNavigation();
     void voltarSavesEntries();
@@ -47,22 +47,27 @@ void TestProductView::shownProduct_data()
 
     QTest::newRow("quantity and unit") << WindowFixture::product(7, "CANETA", "CAIXA", "10.000") << "10,00"
                                        << "Quantidade do produto: 10,00 CAIXA(s)"
-                                       << " " << "0,00";
-    QTest::newRow("price with blanks in front") << WindowFixture::product(7, "CANETA", "UN", "2.000", "", "1.5000")
-                                                << "2,00"
-                                                << "Quantidade do produto: 2,00 UN(s)"
-                                                << "   1,5000" << "3,00";
+                                       << " "
+                                       << "0,00";
+    QTest::newRow("price with blanks in front")
+        << WindowFixture::product(7, "CANETA", "UN", "2.000", "", "1.5000") << "2,00"
+        << "Quantidade do produto: 2,00 UN(s)"
+        << "   1,5000"
+        << "3,00";
     QTest::newRow("price filling the width")
         << WindowFixture::product(7, "CANETA", "UN", "1.000", "", "12345.5000") << "1,00"
         << "Quantidade do produto: 1,00 UN(s)"
-        << "12345,5000" << "12.345,50";
-    QTest::newRow("total cut, not rounded") << WindowFixture::product(7, "CANETA", "UN", "3.000", "", "0.3333")
-                                            << "3,00"
-                                            << "Quantidade do produto: 3,00 UN(s)"
-                                            << "   0,3333" << "0,99";
+        << "12345,5000"
+        << "12.345,50";
+    QTest::newRow("total cut, not rounded")
+        << WindowFixture::product(7, "CANETA", "UN", "3.000", "", "0.3333") << "3,00"
+        << "Quantidade do produto: 3,00 UN(s)"
+        << "   0,3333"
+        << "0,99";
     QTest::newRow("thousands") << WindowFixture::product(7, "CANETA", "UN", "1234.000", "", "1.5000") << "1234,00"
                                << "Quantidade do produto: 1234,00 UN(s)"
-                               << "   1,5000" << "1.851,00";
+                               << "   1,5000"
+                               << "1.851,00";
 }
 
 void TestProductView::shownProduct()
@@ -91,9 +96,9 @@ void TestProductView::shownProduct()
     QCOMPARE(c.vr_total->statusTip(), "Valor total ofertado: R$ " + total);
     QCOMPARE(c.Cont_prod->text(), QStringLiteral("1º de 1 produtos"));
     QCOMPARE(f.state.tela_ajuda, 2);
-    // Two loads: the products with their bar, the specifications with theirs.
-    QCOMPARE(f.progress.captions(), (QStringList{"Carregando dados dos produtos...",
-                                                 "Carregando as especificações dos produtos..."}));
+    // Two loads, each with its bar: the products, then the espec lines.
+    QCOMPARE(f.progress.captions(),
+             (QStringList{"Carregando dados dos produtos...", "Carregando as especificações dos produtos..."}));
     QVERIFY(!f.progress.visible());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
@@ -134,11 +139,11 @@ void TestProductView::negativePriceKeepsBrandWhenTextStays()
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
-void TestProductView::specificationText()
+void TestProductView::especLinesInOneLine()
 {
     WindowFixture f;
-    f.setProducts({WindowFixture::product(10, "CANETA", "UN", "1.000"), WindowFixture::product(11, "LAPIS", "UN",
-                                                                                               "1.000")});
+    f.setProducts(
+        {WindowFixture::product(10, "CANETA", "UN", "1.000"), WindowFixture::product(11, "LAPIS", "UN", "1.000")});
     f.medium.putLines("regdes.txt", {"10,\"ABC  \"", "11,\"OUTRO\"", "10,\"DEF\"", "10,\"   \"", "10,\"  GHI\""});
     QVERIFY(f.open());
     QVERIFY(f.openProducts());
@@ -209,8 +214,8 @@ void TestProductView::voltarSavesEntries()
     f.progress.clear();
     c.volta->click();
 
-    QCOMPARE(f.dadosLines(), (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,XPTO,1.5000",
-                                          "20,1,CADERNO,CAIXA,3.000,,12.0000"}));
+    QCOMPARE(f.dadosLines(),
+             (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,XPTO,1.5000", "20,1,CADERNO,CAIXA,3.000,,12.0000"}));
     QCOMPARE(f.progress.captions(), QStringList{"Gravando dados dos produtos..."});
     QVERIFY(!f.progress.visible());
     QVERIFY(f.state.mat_prod.isEmpty());
