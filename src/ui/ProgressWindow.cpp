@@ -1,11 +1,11 @@
 #include "ProgressWindow.h"
 
+#include "ui/ScreenCentre.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QScreen>
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -29,11 +29,7 @@ void ProgressWindow::setCaption(const QString& caption)
 
 void ProgressWindow::show()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
     QDialog::show();
     // The phases run without returning to the event loop; let the window appear first, but
     // take no user input meanwhile.

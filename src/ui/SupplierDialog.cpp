@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "header/CnpjCpf.h"
+#include "ui/ScreenCentre.h"
 #include "ui/TypedCharFilter.h"
 
 #include <QCloseEvent>
@@ -160,6 +161,7 @@ std::optional<SupplierEntry> SupplierDialog::ask(Prompter& prompter, QWidget* pa
 {
     SupplierDialog dialog(prompter, parent);
     dialog.setEntry(nome, cnpj_cpf);
+    centreOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.entry();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -169,6 +170,8 @@ void TestSupplierDialog::askReturnsEntryOrNothing()
                 return;
             acted = true;
             QCOMPARE(dialog->entry().nome, QStringLiteral("ANTIGO"));
+            const QPoint offset = dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 2, "the dialog is centred on the desktop");
             dialog->setEntry(QStringLiteral("NOVO"), QStringLiteral("52998224725"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? "btnTesta" : "btnCancelar"), Qt::LeftButton);
         });
