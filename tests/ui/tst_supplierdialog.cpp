@@ -164,19 +164,22 @@ void TestSupplierDialog::askReturnsEntryOrNothing()
     ScriptedPrompter prompter;
     for (const bool ok : {true, false}) {
         bool acted = false;
+        QPoint offset;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<SupplierDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             acted = true;
             QCOMPARE(dialog->entry().nome, QStringLiteral("ANTIGO"));
-            const QPoint offset = dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
-            QVERIFY2(offset.manhattanLength() <= 2, "the dialog is centred on the desktop");
+            offset = dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
             dialog->setEntry(QStringLiteral("NOVO"), QStringLiteral("52998224725"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? "btnTesta" : "btnCancelar"), Qt::LeftButton);
         });
         const auto entry = SupplierDialog::ask(prompter, nullptr, QStringLiteral("ANTIGO"), QString());
         QVERIFY(acted);
+        // Centred on the desktop, not over the parent.
+        QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+                 qPrintable(QStringLiteral("offset %1,%2").arg(offset.x()).arg(offset.y())));
         QCOMPARE(entry.has_value(), ok);
         if (ok)
             QCOMPARE(entry->nome, QStringLiteral("NOVO"));
