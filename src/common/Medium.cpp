@@ -67,21 +67,23 @@ QString Medium::pathFor(const QString& name) const
     const QDir dir(m_folder);
     const QString exact = dir.filePath(name);
     const QFileInfo exactInfo(exact);
-    if ((exactInfo.exists() || exactInfo.isSymLink()) && !exactInfo.isDir())
+    if (exactInfo.isFile())
         return exact;
-    // A directory named like the file hides nothing: a file of that name in another case wins.
-    QString directory = exactInfo.exists() ? exact : QString();
+    // The file exists() found is the one used: a directory or a dangling link named like it hides
+    // nothing. Without such a file, the entry that is there answers, so that reading it fails and
+    // writing it is refused.
+    QString other = exactInfo.exists() || exactInfo.isSymLink() ? exact : QString();
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         const QString path = dir.filePath(entry);
-        if (!QFileInfo(path).isDir())
+        if (QFileInfo(path).isFile())
             return path;
-        if (directory.isEmpty())
-            directory = path;
+        if (other.isEmpty())
+            other = path;
     }
-    return directory.isEmpty() ? exact : directory;
+    return other.isEmpty() ? exact : other;
 }
 
 bool Medium::exists(const QString& name) const

@@ -49,8 +49,8 @@ public:
     explicit Medium(QString folder);
 
     const QString& folder() const { return m_folder; }
-    // The path of the entry that answers to this name in any letter case (a same-case entry
-    // first), or the name as given inside the folder when there is none.
+    // The path of the entry that answers to this name in any letter case: a regular file first
+    // (a same-case one before the others), then any other entry, else the name inside the folder.
     QString pathFor(const QString& name) const;
 
     // An existing regular file of that name; a directory does not count.

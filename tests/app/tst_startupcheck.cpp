@@ -95,11 +95,18 @@ void TestStartupCheck::missingFiles()
             medium.put(name, "x\r\n");
         }
     }
+    // The probe runs whether or not a file is missing.
+    QStringList written;
+    medium.medium().setFaultHook([&](FileOp op, const QString& name) {
+        if (op == FileOp::OpenWrite)
+            written << name;
+    });
     ScriptedPrompter prompter;
     if (!missing.isEmpty())
         prompter.expect(MessageKind::Information, MessageButtons::Ok, kMissing, MessageAnswer::Ok);
     QCOMPARE(mediumIsUsable(medium.medium(), prompter), missing.isEmpty());
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
+    QCOMPARE(written, QStringList{"tmp.txt"});
     QVERIFY(!medium.has("tmp.txt"));
 }
 

@@ -88,6 +88,7 @@ private slots:
     void failedReplaceKeepsOldFile();
     void linkIsNotReplaced();
     void readingThroughLink();
+    void danglingLinkBesideFileInOtherCase();
     void probeTruncatesAndDeletes();
     void readOnlyMedium();
     void fullMedium();
@@ -232,6 +233,25 @@ void TestMedium::readingThroughLink()
     QVERIFY(QFile::link(target, QDir(temp.path()).filePath("LEIAME.TXT")));
     QVERIFY(temp.medium().exists("leiame.txt"));
     QCOMPARE(temp.medium().readLines("leiame.txt"), QStringList{"ajuda"});
+}
+
+// exists() sees the file in the other case; reading and replacing must use that same file, not
+// the link that points nowhere.
+void TestMedium::danglingLinkBesideFileInOtherCase()
+{
+    TempMedium temp;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("nada");
+    QVERIFY(QFile::link(target, QDir(temp.path()).filePath("regcab.txt")));
+    temp.put("REGCAB.TXT", "linha\r\n");
+    const Medium& medium = temp.medium();
+
+    QVERIFY(medium.exists("regcab.txt"));
+    QCOMPARE(medium.readLines("regcab.txt"), QStringList{"linha"});
+    medium.writeLines("regcab.txt", {"nova"});
+    QCOMPARE(temp.bytes("REGCAB.TXT"), QByteArray("nova\r\n"));
+    QVERIFY(QFileInfo(QDir(temp.path()).filePath("regcab.txt")).isSymLink());
+    QVERIFY(!QFile::exists(target));
 }
 
 void TestMedium::probeTruncatesAndDeletes()
