@@ -90,6 +90,9 @@ QString dadosLine(const dad_prod& product)
     line += product.marca;
     line += QLatin1Char(',');
     line += retira_brancos(num_fixo(product.valor, 9, 4));
+    // Byte 26 ends a file for the line reader: one inside a name taken over from the buyer's list
+    // would cut off every product after it at the next load, and the next save would lose them.
+    line.replace(QChar(0x1A), QLatin1Char(' '));
     return line;
 }
 

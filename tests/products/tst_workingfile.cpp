@@ -98,6 +98,8 @@ void TestWorkingFile::dadosLine_data()
     QTest::newRow("wide numbers are not cut")
         << product(2147483647, "A", "B", 12345678.5, "", 123456.78) << "2147483647,1,A,B,12345678.500,,123456.7800";
     QTest::newRow("empty texts") << product(0, "", "", 0, "", 0) << "0,1,,,0.000,,0.0000";
+    QTest::newRow("byte 26 would end the file")
+        << product(3, "CANETA\x1a AZUL", "UN\x1a", 1, "X\x1a", 0) << "3,1,CANETA  AZUL,UN ,1.000,X ,0.0000";
 }
 
 void TestWorkingFile::dadosLine()
