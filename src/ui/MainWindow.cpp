@@ -9,6 +9,7 @@
 #include "products/QuotationState.h"
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
+#include "ui/HiddenFocusGuard.h"
 #include "ui/SelectAllOnFocus.h"
 #include "ui/ShortcutPriority.h"
 #include "ui/StatusHints.h"
@@ -95,6 +96,7 @@ void MainWindow::installPlatformLayer()
           static_cast<QWidget*>(c.desc), static_cast<QWidget*>(c.Memo1)})
         priority->watch(input);
 
+    HiddenFocusGuard::install(centralWidget());
     for (QLineEdit* edit : {c.vr_unitario, c.marca, c.ed_cod_ent})
         SelectAllOnFocus::install(edit);
     // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which quotes

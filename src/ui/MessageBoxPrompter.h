@@ -9,10 +9,7 @@ class QWidget;
 class MessageBoxPrompter : public Prompter
 {
 public:
-    explicit MessageBoxPrompter(QWidget* parent = nullptr)
-        : m_parent(parent)
-    {
-    }
+    explicit MessageBoxPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     MessageAnswer showMessage(MessageKind kind, MessageButtons buttons, const QString& text) override;
 

@@ -4,6 +4,17 @@
 
 namespace {
 
+int digitValue(char16_t c, int base)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 bool digitsOverflow(const QString& text)
 {
     qsizetype i = 0;
@@ -14,10 +25,24 @@ bool digitsOverflow(const QString& text)
         negative = text.at(i) == QLatin1Char('-');
         ++i;
     }
+    // The hexadecimal forms the whole-number reading also takes.
+    int base = 10;
+    if (i < text.size() &&
+        (text.at(i) == QLatin1Char('$') || text.at(i) == QLatin1Char('x') || text.at(i) == QLatin1Char('X'))) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text.at(i) == QLatin1Char('0') &&
+               (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
     const qint64 limit = negative ? qint64(2147483648LL) : qint64(2147483647LL);
     qint64 value = 0;
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        value = value * 10 + (text.at(i).unicode() - '0');
+    for (; i < text.size(); ++i) {
+        const int digit = digitValue(text.at(i).unicode(), base);
+        if (digit < 0)
+            break;
+        value = value * base + digit;
         if (value > limit)
             return true;
     }

@@ -20,14 +20,16 @@ void StatusHints::watch(QWidget* widget)
 
 void StatusHints::watchMenuBar(QMenuBar* menuBar)
 {
+    m_menuBar = menuBar;
     watch(menuBar);
-    connect(menuBar, &QMenuBar::hovered, this, &StatusHints::menuHighlighted);
+    connect(menuBar, &QMenuBar::hovered, this, &StatusHints::refresh);
 }
 
 void StatusHints::watchMenu(QMenu* menu)
 {
+    m_menus.append(menu);
     menu->installEventFilter(this);
-    connect(menu, &QMenu::hovered, this, &StatusHints::menuHighlighted);
+    connect(menu, &QMenu::hovered, this, &StatusHints::refresh);
     connect(menu, &QMenu::aboutToHide, this, &StatusHints::menuClosed);
 }
 
@@ -51,45 +53,74 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Leave: {
         auto* widget = static_cast<QWidget*>(watched);
-        if (qobject_cast<QMenuBar*>(widget) && QApplication::activePopupWidget() == nullptr)
-            m_inMenu = false;
         if (m_hovered == widget)
             m_hovered = widget == m_window ? nullptr : widget->parentWidget();
         refresh();
+        if (widget == m_menuBar)
+            refreshLater();
         break;
     }
+    case QEvent::FocusOut:
+    case QEvent::Timer:
+        // The menu bar leaves its keyboard mode, or lets go of an item started by its access key.
+        if (watched == m_menuBar)
+            refreshLater();
+        break;
     default:
         break;
     }
     return false;
 }
 
-void StatusHints::menuHighlighted(QAction* action)
-{
-    m_menuAction = action;
-    m_inMenu = true;
-    refresh();
-}
-
 void StatusHints::menuClosed()
 {
-    m_inMenu = false;
-    m_menuAction = nullptr;
     // The pointer left the window for the menu; where it rests now decides again.
     QWidget* under = QApplication::widgetAt(QCursor::pos());
     m_hovered = under && under->window() == m_window ? under : nullptr;
     refresh();
+    refreshLater();
+}
+
+bool StatusHints::inMenu() const
+{
+    if (highlightedItem())
+        return true;
+    for (const QPointer<QMenu>& menu : m_menus) {
+        if (menu && menu->isVisible())
+            return true;
+    }
+    return false;
+}
+
+const QAction* StatusHints::highlightedItem() const
+{
+    const QAction* item = nullptr;
+    for (const QPointer<QMenu>& menu : m_menus) {
+        if (menu && menu->isVisible() && menu->activeAction())
+            item = menu->activeAction();
+    }
+    if (!item && m_menuBar)
+        item = m_menuBar->activeAction();
+    // The pointer passing over a disabled item of the menu bar highlights nothing.
+    return item && item->isEnabled() ? item : nullptr;
 }
 
 QString StatusHints::computeHint() const
 {
-    if (m_inMenu)
-        return m_menuAction ? m_menuAction->statusTip() : QString();
+    if (inMenu()) {
+        const QAction* item = highlightedItem();
+        return item ? item->statusTip() : QString();
+    }
     for (QWidget* w = m_hovered; w; w = w->parentWidget()) {
         if (!w->statusTip().isEmpty() || w == m_window)
             return w->statusTip();
     }
     return QString();
+}
+
+void StatusHints::refreshLater()
+{
+    QMetaObject::invokeMethod(this, &StatusHints::refresh, Qt::QueuedConnection);
 }
 
 void StatusHints::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,14 +38,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void menuHighlighted(QAction* action);
     void menuClosed();
+    // Whether the menu is in use (open, or an item of the menu bar highlighted), and which item is
+    // highlighted. Qt tells when an item gets highlighted but not when the highlight ends (a
+    // keyboard menu left with Esc, an item started by its access key), so this is asked each time.
+    bool inMenu() const;
+    const QAction* highlightedItem() const;
     QString computeHint() const;
     void refresh();
+    // After the event being filtered has changed the menu bar's state.
+    void refreshLater();
 
     QWidget* m_window;
     QPointer<QWidget> m_hovered;
-    QPointer<QAction> m_menuAction;
-    bool m_inMenu = false;
+    QPointer<QMenuBar> m_menuBar;
+    QList<QPointer<QMenu>> m_menus;
     QString m_current;
 };

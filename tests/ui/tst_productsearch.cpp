@@ -69,6 +69,11 @@ void TestProductSearch::searchedCode_data()
     QTest::newRow("one past the largest") << "2147483648" << false << 0;
     QTest::newRow("eleven digits") << "99999999999" << false << 0;
     QTest::newRow("long, then a letter") << "12345678901234567890X" << false << 0;
+    QTest::newRow("hexadecimal") << "$1F" << true << 31;
+    QTest::newRow("hexadecimal, largest") << "0X7FFFFFFF" << true << 2147483647;
+    // Read up to the digit that overflows, these would look for 0x8000000 and 0xFFFFFFF.
+    QTest::newRow("hexadecimal, one past the largest") << "$80000000" << false << 0;
+    QTest::newRow("hexadecimal, too long") << "XFFFFFFFFFF" << false << 0;
 }
 
 void TestProductSearch::searchedCode()

@@ -58,12 +58,15 @@ private slots:
     void initTestCase();
     void views_data();
     void views();
+    void leftViewTakesNoKeys_data();
+    void leftViewTakesNoKeys();
     void tabOrder_data();
     void tabOrder();
     void shortcuts_data();
     void shortcuts();
     void accessKeys();
     void statusHints();
+    void statusHintAfterKeyboardMenu();
     void noTooltips();
 };
 
@@ -122,7 +125,7 @@ void TestViewStates::views()
     QCOMPARE(enabledItems(c), items);
     QCOMPARE(f.state.tela_ajuda, tela_ajuda);
     if (focus.isEmpty())
-        QVERIFY(!f.focus() || !visible.contains(f.focus()->objectName()));
+        QVERIFY(!f.focus() || (f.focus()->isVisible() && !visible.contains(f.focus()->objectName())));
     else
         QCOMPARE(f.focus()->objectName(), focus);
     // The submenu items are never disabled one by one.
@@ -130,6 +133,57 @@ void TestViewStates::views()
         QVERIFY(item->isEnabled());
     QVERIFY(!f.progress.visible());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestViewStates::leftViewTakesNoKeys_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Voltar by Enter") << "volta";
+    QTest::newRow("Esc in the price") << "price";
+    QTest::newRow("Esc in the brand") << "brand";
+    QTest::newRow("search not found by Enter") << "search";
+    QTest::newRow("Esc in the help over the header") << "help";
+}
+
+void TestViewStates::leftViewTakesNoKeys()
+{
+    // The control that had the focus is hidden with its view: the keys typed next in the header
+    // view must not reach it (a hidden "Voltar" or "Buscar produto" clicked again).
+    QFETCH(QString, way);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    const MainWindowControls& c = f.c();
+    if (way == "volta" || way == "price" || way == "brand") {
+        QVERIFY(f.openProducts());
+        f.type("5");
+        if (way == "volta")
+            c.volta->setFocus();
+        if (way == "brand")
+            f.key(Qt::Key_Tab);
+        f.key(way == "volta" ? Qt::Key_Return : Qt::Key_Escape);
+    } else if (way == "search") {
+        c.Cotaopelocdigo1->trigger();
+        f.type("99");
+        f.prompter.expect(MessageKind::Error, "O Código 99\rnão foi encontrado!");
+        f.key(Qt::Key_Return);
+        f.key(Qt::Key_Return);
+    } else {
+        c.Ajuda1->trigger();
+        f.key(Qt::Key_Escape);
+    }
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QVERIFY(!c.cidade->isHidden());
+    const QByteArray dados = f.medium.bytes("dados.cot");
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_7})
+        f.key(key);
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QCOMPARE(visibleControls(f.window()), sorted(kHeaderView));
+    QCOMPARE(enabledItems(c), kAllItems);
+    QCOMPARE(f.medium.bytes("dados.cot"), dados);
+    QVERIFY(f.state.mat_prod.isEmpty());
+    QVERIFY(!f.focus() || f.focus()->isVisible());
 }
 
 void TestViewStates::tabOrder_data()
@@ -309,6 +363,38 @@ void TestViewStates::statusHints()
     QTRY_COMPARE(status->text(), QStringLiteral("Clique aqui para ir para o próximo produto"));
     c.volta->click();
     QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestViewStates::statusHintAfterKeyboardMenu()
+{
+    // A menu item's hint shows only while the item is highlighted, also when the keyboard did it.
+    WindowFixture f;
+    QVERIFY(f.open());
+    const MainWindowControls& c = f.c();
+    QLabel* status = c.statusPanel;
+    QTest::mouseMove(c.cidade, QPoint(5, 5));
+    QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+
+    // "Ajuda" started by its access key.
+    f.key(Qt::Key_A, Qt::AltModifier);
+    QVERIFY(!c.Memo1->isHidden());
+    f.key(Qt::Key_Escape);
+    QTest::mouseMove(c.fornecedor, QPoint(5, 5));
+    QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+
+    // "Cotação" opened by its access key, walked with an arrow, then left with Esc.
+    f.key(Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() == c.cotacaoMenu);
+    QTest::keyClick(c.cotacaoMenu, Qt::Key_Down);
+    QCOMPARE(status->text(), QStringLiteral("Encontrar um produto pelo seu código"));
+    QTest::keyClick(c.cotacaoMenu, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    f.key(Qt::Key_Escape);
+    QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+    QTest::mouseMove(c.cidade, QPoint(6, 6));
+    QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+    QVERIFY(c.Memo1->isHidden());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
