@@ -10,6 +10,7 @@
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
+#include "ui/ScreenCentre.h"
 #include "ui/SelectAllOnFocus.h"
 #include "ui/ShortcutPriority.h"
 #include "ui/StatusHints.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 
 #include <exception>
@@ -207,11 +207,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
+    // The supplier dialog may have had the keyboard before: take it back, also where no window
+    // manager hands it over.
+    activateWindow();
     FormShow();
 }
 
