@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 MessageAnswer MessageBoxPrompter::showMessage(MessageKind kind, MessageButtons buttons, const QString& text)
 {
@@ -34,5 +35,8 @@ MessageAnswer MessageBoxPrompter::showMessage(MessageKind kind, MessageButtons b
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
+    // Hand the keyboard back to the window beneath, also where no window manager does it.
+    if (m_parent && m_parent->isVisible())
+        m_parent->activateWindow();
     return box.clickedButton() == ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
