@@ -303,14 +303,7 @@ void TestConversion::failedWriteKeepsFiles()
 
     QuotationState state;
     state.cabecalho = header(0);
-    int writes = 0;
-    temp.medium().setFaultHook([&](FileOp at, const QString& name) {
-        if (name != file || int(at) != op)
-            return;
-        if (at == FileOp::Write && writes++ < writesBefore)
-            return;
-        throw IoError(code);
-    });
+    temp.failAt(file, FileOp(op), code, writesBefore);
     RecordingProgress progress;
     try {
         cria_tab_produtos(state, temp.medium(), progress);

@@ -502,14 +502,7 @@ void TestWorkingFile::failedSaveKeepsPrices()
         p.valor += 10;
         p.marca = QStringLiteral("NOVA");
     }
-    int writes = 0;
-    temp.medium().setFaultHook([&](FileOp at, const QString& name) {
-        if (name != kDadosFile || int(at) != op)
-            return;
-        if (at == FileOp::Write && writes++ < writesBefore)
-            return;
-        throw IoError(code);
-    });
+    temp.failAt(kDadosFile, FileOp(op), code, writesBefore);
     RecordingProgress progress;
     try {
         grava_dados(state, temp.medium(), progress);

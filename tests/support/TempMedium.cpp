@@ -1,9 +1,12 @@
 #include "TempMedium.h"
 
+#include "common/CommandError.h"
 #include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 TempMedium::TempMedium() : m_medium(m_dir.path()) {}
 
@@ -35,4 +38,16 @@ void TempMedium::copyFrom(const QString& folder) const
     const QDir source(folder);
     for (const QString& entry : source.entryList(QDir::Files))
         QFile::copy(source.filePath(entry), QDir(path()).filePath(entry));
+}
+
+void TempMedium::failAt(const QString& name, FileOp op, int code, int writesBefore)
+{
+    auto writes = std::make_shared<int>(0);
+    m_medium.setFaultHook([=](FileOp at, const QString& target) {
+        if (target != name || at != op)
+            return;
+        if (at == FileOp::Write && (*writes)++ < writesBefore)
+            return;
+        throw IoError(code);
+    });
 }

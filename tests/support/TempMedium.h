@@ -20,6 +20,9 @@ public:
     void putLines(const QString& name, const QStringList& lines) const;
     QByteArray bytes(const QString& name) const;
     bool has(const QString& name) const;
+    // Makes operation `op` on `name` fail with the I/O error `code`; for writes, only after
+    // `writesBefore` writes have gone through.
+    void failAt(const QString& name, FileOp op, int code, int writesBefore = 0);
     // Copies every file of a fixture folder into the medium.
     void copyFrom(const QString& folder) const;
 
