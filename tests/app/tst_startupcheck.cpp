@@ -1,5 +1,6 @@
 #include "app/StartupCheck.h"
 #include "common/CommandError.h"
+#include "support/ErrorBox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
 
@@ -153,12 +154,7 @@ void TestStartupCheck::probeThroughLinkIsAnError()
     QVERIFY(QFile::link(elsewhere.path() + "/alvo.txt", medium.path() + "/tmp.txt"));
     ScriptedPrompter prompter;
     prompter.expect(MessageKind::Information, kMissing);
-    try {
-        mediumIsUsable(medium.medium(), prompter);
-        QFAIL("no error");
-    } catch (const IoError& error) {
-        QCOMPARE(error.boxText(), QStringLiteral("File access denied."));
-    }
+    QCOMPARE(errorBoxOf([&] { mediumIsUsable(medium.medium(), prompter); }), QStringLiteral("File access denied."));
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
     QCOMPARE(elsewhere.bytes("alvo.txt"), QByteArray("intocado"));
 }

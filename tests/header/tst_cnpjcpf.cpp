@@ -1,5 +1,6 @@
 #include "common/CommandError.h"
 #include "header/CnpjCpf.h"
+#include "support/ErrorBox.h"
 
 #include <QTest>
 
@@ -63,12 +64,7 @@ void TestCnpjCpf::conversionError()
 {
     QFETCH(QString, texto);
     QFETCH(QString, message);
-    try {
-        valida_cnpj_cpf(texto);
-        QFAIL("no conversion error");
-    } catch (const CommandError& error) {
-        QCOMPARE(error.text(), message);
-    }
+    QCOMPARE(errorBoxOf([&] { valida_cnpj_cpf(texto); }), message + QLatin1Char('.'));
 }
 
 QTEST_GUILESS_MAIN(TestCnpjCpf)

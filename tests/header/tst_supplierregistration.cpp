@@ -1,6 +1,7 @@
 #include "common/CommandError.h"
 #include "header/HeaderLine.h"
 #include "header/SupplierRegistration.h"
+#include "support/ErrorBox.h"
 #include "support/TempMedium.h"
 
 #include <QFile>
@@ -101,12 +102,8 @@ void TestSupplierRegistration::shortLineIsListIndexError()
     medium.put("regcab.txt", "\"C\",1\r\n");
     FakeAsker asker;
     HeaderState state;
-    try {
-        testaFornecedor(state, medium.medium(), asker);
-        QFAIL("no error");
-    } catch (const CommandError& error) {
-        QCOMPARE(error.boxText(), QStringLiteral("List index out of bounds (2)."));
-    }
+    QCOMPARE(errorBoxOf([&] { testaFornecedor(state, medium.medium(), asker); }),
+             QStringLiteral("List index out of bounds (2)."));
     QVERIFY(!state.fornecedor_ok);
     QCOMPARE(asker.asked, 0);
 }
@@ -153,12 +150,7 @@ void TestSupplierRegistration::failedRewriteKeepsHeader()
     FakeAsker asker;
     asker.answer = SupplierEntry{QStringLiteral("ACME"), QStringLiteral("11222333000181")};
     HeaderState state;
-    try {
-        testaFornecedor(state, medium.medium(), asker);
-        QFAIL("no error");
-    } catch (const IoError& error) {
-        QCOMPARE(error.boxText(), QStringLiteral("Disk full."));
-    }
+    QCOMPARE(errorBoxOf([&] { testaFornecedor(state, medium.medium(), asker); }), QStringLiteral("Disk full."));
     QCOMPARE(medium.bytes("regcab.txt"), kFreshLine);
 }
 
@@ -194,12 +186,8 @@ void TestSupplierRegistration::shortClienteIsReadBeyondEnd()
     medium.put("cliente.cot", QByteArray(175, 'x'));
     FakeAsker asker;
     HeaderState state;
-    try {
-        carregaCabecalho(state, medium.medium(), asker);
-        QFAIL("no error");
-    } catch (const IoError& error) {
-        QCOMPARE(error.boxText(), QStringLiteral("Read beyond end of file."));
-    }
+    QCOMPARE(errorBoxOf([&] { carregaCabecalho(state, medium.medium(), asker); }),
+             QStringLiteral("Read beyond end of file."));
     QVERIFY(state.fornecedor_ok);
 }
 
@@ -217,12 +205,8 @@ void TestSupplierRegistration::linkIsNotWrittenThrough()
     QVERIFY(QFile::link(elsewhere.path() + "/nada.txt", medium.path() + "/cliente.cot"));
     FakeAsker asker;
     HeaderState state;
-    try {
-        carregaCabecalho(state, medium.medium(), asker);
-        QFAIL("no error");
-    } catch (const IoError& error) {
-        QCOMPARE(error.boxText(), QStringLiteral("File access denied."));
-    }
+    QCOMPARE(errorBoxOf([&] { carregaCabecalho(state, medium.medium(), asker); }),
+             QStringLiteral("File access denied."));
     QVERIFY(!QFile::exists(elsewhere.path() + "/nada.txt"));
     QCOMPARE(elsewhere.bytes("alvo.txt"), QByteArray("intocado"));
 }
