@@ -28,6 +28,12 @@ struct QuotationState : HeaderState
     // "C" by code, "N" by name.
     QString tipo_busca;
 
+    // Report kind: "L" listing, "C" price check, "P" final proposal.
+    QString tipo_relat;
+    // Set by the final proposal before its report runs; only the proposal layout reads them.
+    double total_proposta = 0;
+    double soma_validacao = 0;
+
     // Empties the four tables; the counts stay.
     void descarrega_matriz();
 };

@@ -11,6 +11,7 @@
 class CommandError;
 class Medium;
 class Prompter;
+class ReportSystem;
 class StatusHints;
 class QWidget;
 struct dad_prod;
@@ -29,6 +30,8 @@ public:
 
     // The progress window is created after this one; until then file phases report to nothing.
     void setProgress(ProgressReporter* progress);
+    // The report component every report command runs; the program's windows or a test's recorder.
+    void setReportSystem(ReportSystem* reports) { m_reports = reports; }
     std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) override;
 
     const MainWindowControls& controls() const { return m_controls; }
@@ -97,6 +100,7 @@ private:
     Prompter& m_prompter;
     NullProgress m_noProgress;
     ProgressReporter* m_progress = &m_noProgress;
+    ReportSystem* m_reports = nullptr;
     MainWindowControls m_controls;
     StatusHints* m_hints = nullptr;
     bool m_hintsRouted = false;
