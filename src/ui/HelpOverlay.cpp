@@ -15,7 +15,7 @@ void MainWindow::Ajuda1Click()
         // Read before anything changes: a file that cannot be read leaves the overlay as it was.
         const QString text = cutHelpText(decodeHelpText(m_medium.readAll(kLeiameFile)), m_state.tela_ajuda);
         QPlainTextEdit* memo = m_controls.Memo1;
-        memo->setPlainText(text);
+        memo->setPlainText(helpDisplayText(text));
         memo->show();
         setActiveControl(memo);
     });

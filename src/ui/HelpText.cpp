@@ -24,6 +24,28 @@ void deleteRun(QString& text, qsizetype start, qsizetype length)
         text.remove(start, qMin(length, text.size() - start));
 }
 
+// The characters on which the text box starts a new paragraph, CR LF counting as one.
+bool isParagraphBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+           c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+}
+
+// Where the display line that starts at `start` ends, for a paragraph that runs to `end`.
+qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype end)
+{
+    if (end - start <= kHelpLineLimit)
+        return end;
+    qsizetype cut = start + kHelpLineLimit;
+    const qsizetype blank = QStringView(text).mid(start, kHelpLineLimit).lastIndexOf(QLatin1Char(' '));
+    if (blank > 0)
+        cut = start + blank + 1;
+    // A character outside the basic plane stays whole.
+    else if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        --cut;
+    return cut;
+}
+
 } // namespace
 
 QString decodeHelpText(const QByteArray& bytes)
@@ -67,4 +89,35 @@ QString cutHelpText(QString text, int tela_ajuda)
         break;
     }
     return text;
+}
+
+QString helpDisplayText(const QString& section)
+{
+    const QStringView text(section);
+    const qsizetype size = text.size();
+    QString out;
+    qsizetype lines = 0;
+    auto addLine = [&](QStringView line) {
+        if (lines++ > 0)
+            out += QLatin1Char('\n');
+        out += line;
+    };
+    qsizetype start = 0;
+    while (lines < kHelpShownLines) {
+        qsizetype end = start;
+        while (end < size && !isParagraphBreak(text.at(end)))
+            ++end;
+        qsizetype from = start;
+        do {
+            const qsizetype cut = pieceEnd(section, from, end);
+            addLine(text.mid(from, cut - from));
+            from = cut;
+        } while (from < end && lines < kHelpShownLines);
+        if (end == size)
+            break;
+        // CR LF is one break. A text that ends in a break has an empty paragraph after it.
+        const bool crLf = text.at(end) == QLatin1Char('\r') && end + 1 < size && text.at(end + 1) == QLatin1Char('\n');
+        start = end + (crLf ? 2 : 1);
+    }
+    return out;
 }

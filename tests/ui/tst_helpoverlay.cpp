@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -82,6 +83,12 @@ private slots:
     void cuts();
     void sectionFromScreen_data();
     void sectionFromScreen();
+    void sampleSections_data();
+    void sampleSections();
+    void displayLines_data();
+    void displayLines();
+    void lineCap();
+    void longLineShownInPieces();
     void loneLineFeeds();
     void pressedTwice();
     void escReturnsFocus_data();
@@ -181,6 +188,113 @@ void TestHelpOverlay::sectionFromScreen()
         QCOMPARE(c.topLevelItems().at(i)->isEnabled(), !items.at(i).isEmpty());
     QCOMPARE(f.state.tela_ajuda, screen);
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestHelpOverlay::sampleSections_data()
+{
+    QTest::addColumn<int>("screen");
+    for (int screen : {1, 2, 3, 4})
+        QTest::addRow("screen %d", screen) << screen;
+}
+
+// The buyer's own help file comes out of the overlay cut exactly where the screens' ranges say.
+void TestHelpOverlay::sampleSections()
+{
+    QFETCH(int, screen);
+    QFile sample(QStringLiteral(EXAMPLES_DIR "/medium/leiame.txt"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+
+    WindowFixture f;
+    f.medium.put(kLeiameFile, bytes);
+    QVERIFY(f.open());
+    enterScreen(f, screen);
+    f.c().Ajuda1->trigger();
+    const QString shown = f.c().Memo1->toPlainText();
+    QCOMPARE(shown, asShown(section(decodeHelpText(bytes), screen)));
+    // Not an empty section compared with itself: the sample reaches into every screen's range.
+    QVERIFY(shown.size() > 100);
+}
+
+void TestHelpOverlay::displayLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lengths");
+
+    const int limit = int(kHelpLineLimit);
+    const QString word = QStringLiteral("abcdefghi ");
+    QTest::newRow("short lines, every break")
+        << QStringLiteral("a\r\nbc\rd\ne\u2029f\r\n") << QList<int>{1, 2, 1, 1, 1, 0};
+    QTest::newRow("exactly the limit") << QString(limit, QLatin1Char('x')) << QList<int>{limit};
+    QTest::newRow("no blank: cut at the limit")
+        << QString(2 * limit + 5, QLatin1Char('x')) << QList<int>{limit, limit, 5};
+    // Words of ten characters: the break comes after the last blank that fits.
+    QTest::newRow("after the last blank") << word.repeated(limit / 10 + 1) << QList<int>{limit, 10};
+    QTest::newRow("blank just past the limit")
+        << QString(limit - 1, QLatin1Char('x')) + QStringLiteral("y z") << QList<int>{limit, 2};
+    QString astral = QString(limit - 1, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("z");
+    QTest::newRow("a surrogate pair stays whole") << astral << QList<int>{limit - 1, 3};
+    QTest::newRow("empty") << QString() << QList<int>{0};
+}
+
+void TestHelpOverlay::displayLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lengths);
+
+    const QStringList lines = helpDisplayText(text).split(QLatin1Char('\n'));
+    QList<int> got;
+    for (const QString& line : lines)
+        got << int(line.size());
+    QCOMPARE(got, lengths);
+    // Breaks are added, never a character lost.
+    QString breaksOut = text;
+    breaksOut.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar::ParagraphSeparator);
+    QCOMPARE(lines.join(QString()), breaksOut);
+}
+
+// However the lines come, from the file or from breaking one, no more than the cap are laid out.
+void TestHelpOverlay::lineCap()
+{
+    QStringList many;
+    for (qsizetype i = 0; i < kHelpShownLines + 5; ++i)
+        many << QString::number(i);
+    const QStringList shown = helpDisplayText(many.join(QLatin1String("\r\n"))).split(QLatin1Char('\n'));
+    QCOMPARE(shown, many.mid(0, kHelpShownLines));
+
+    const QString oneLine((kHelpShownLines + 2) * kHelpLineLimit, QLatin1Char('x'));
+    const QString display = helpDisplayText(oneLine);
+    QCOMPARE(display.count(QLatin1Char('\n')), kHelpShownLines - 1);
+    QCOMPARE(display.size(), kHelpShownLines * (kHelpLineLimit + 1) - 1);
+}
+
+// A help file of one 5 MB line used to freeze the window for many minutes while typed prices were
+// only in memory. The overlay now lays it out in bounded lines and still shows all of the section.
+void TestHelpOverlay::longLineShownInPieces()
+{
+    QByteArray bytes(5 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < bytes.size(); i += 97)
+        bytes[i] = char('A' + (i / 97) % 26);
+
+    WindowFixture f;
+    f.medium.put(kLeiameFile, bytes);
+    QVERIFY(f.open());
+    const MainWindowControls& c = f.c();
+    c.Ajuda1->trigger();
+    QVERIFY(!c.Memo1->isHidden());
+
+    const QTextDocument* document = c.Memo1->document();
+    QVERIFY(document->blockCount() <= kHelpShownLines);
+    QString joined;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.length() - 1 <= kHelpLineLimit, qPrintable(QString::number(block.length())));
+        joined += block.text();
+    }
+    QCOMPARE(joined, section(QString::fromLatin1(bytes), 1));
+    // The header screen keeps the first 1480 characters and everything from 11480 on.
+    QCOMPARE(joined.size(), bytes.size() - 10000);
+    // Painting lays out the lines on view.
+    QVERIFY(!c.Memo1->grab().isNull());
 }
 
 void TestHelpOverlay::loneLineFeeds()
