@@ -1,0 +1,66 @@
+// The working file: any dados.cot loads; saving what was loaded and loading it again gives the
+// same rows (names and units less the blanks at their ends, numbers to the decimals written), and
+// a second save writes the same bytes as the first.
+#include "FuzzSupport.h"
+
+#include "common/Conversions.h"
+#include "common/ProgressReporter.h"
+#include "common/TextLines.h"
+#include "products/QuotationState.h"
+#include "products/WorkingFile.h"
+
+namespace {
+
+QVector<dad_prod> loadRows(const Medium& medium)
+{
+    QuotationState state;
+    NullProgress progress;
+    carrega_matriz(state, medium, progress, QStringLiteral("P"));
+    FUZZ_CHECK(state.mat_prod.size() == state.qt_prod);
+    return state.mat_prod;
+}
+
+QByteArray saveRows(const QVector<dad_prod>& rows, const FuzzMedium& folder)
+{
+    QuotationState state;
+    state.mat_prod = rows;
+    state.qt_prod = qint32(rows.size());
+    NullProgress progress;
+    grava_dados(state, folder.medium(), progress);
+    return folder.get(kDadosFile);
+}
+
+bool sameNumber(double first, double second, int casas)
+{
+    // A value past the double's range is written by name and does not come back.
+    return !std::isfinite(first) || closeAfterRounding(first, second, casas);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const FuzzMedium& folder = FuzzMedium::instance();
+    const QByteArray bytes = fuzzBytes(data, size);
+    folder.put(kDadosFile, bytes);
+    folder.put(kRegdesFile, QByteArray());
+
+    const QVector<dad_prod> loaded = loadRows(folder.medium());
+    FUZZ_CHECK(loaded.size() == splitTextLines(bytes).size());
+
+    const QByteArray saved = saveRows(loaded, folder);
+    const QVector<dad_prod> reloaded = loadRows(folder.medium());
+    FUZZ_CHECK(reloaded.size() == loaded.size());
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const dad_prod& before = loaded.at(i);
+        const dad_prod& after = reloaded.at(i);
+        FUZZ_CHECK(after.codigo == before.codigo);
+        FUZZ_CHECK(after.nome == retira_brancos(before.nome));
+        FUZZ_CHECK(after.unidade == retira_brancos(before.unidade));
+        FUZZ_CHECK(after.marca == before.marca);
+        FUZZ_CHECK(sameNumber(before.quant, after.quant, 3));
+        FUZZ_CHECK(sameNumber(before.valor, after.valor, 4));
+    }
+    FUZZ_CHECK(saveRows(reloaded, folder) == saved);
+    return 0;
+}
