@@ -25,10 +25,9 @@ void deleteRun(QString& text, qsizetype start, qsizetype length)
 }
 
 // The characters on which the text box starts a new paragraph, CR LF counting as one.
-bool isParagraphBreak(QChar c)
+bool isParagraphBreak(char16_t c)
 {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-           c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
 }
 
 // Where the display line that starts at `start` ends, for a paragraph that runs to `end`.
@@ -51,20 +50,23 @@ qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype end)
 QString decodeHelpText(const QByteArray& bytes)
 {
     const QString text = decode(bytes);
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
     QString out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1String("\r\n");
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
+    out.reserve(size + size / 16);
+    // Whole runs between line breaks are copied at once: a help file may be megabytes long.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(data + runStart, i - runStart);
+        out += QLatin1String("\r\n");
+        if (c == u'\r' && i + 1 < size && data[i + 1].unicode() == u'\n')
+            ++i;
+        runStart = i + 1;
     }
+    out.append(data + runStart, size - runStart);
     return out;
 }
 
@@ -104,8 +106,9 @@ QString helpDisplayText(const QString& section)
     };
     qsizetype start = 0;
     while (lines < kHelpShownLines) {
+        const char16_t* data = text.utf16();
         qsizetype end = start;
-        while (end < size && !isParagraphBreak(text.at(end)))
+        while (end < size && !isParagraphBreak(data[end]))
             ++end;
         qsizetype from = start;
         do {
