@@ -97,7 +97,9 @@ QString helpDisplayText(const QString& section)
 {
     const QStringView text(section);
     const qsizetype size = text.size();
+    const char16_t* data = text.utf16();
     QString out;
+    out.reserve(size + size / kHelpLineLimit);
     qsizetype lines = 0;
     auto addLine = [&](QStringView line) {
         if (lines++ > 0)
@@ -106,7 +108,6 @@ QString helpDisplayText(const QString& section)
     };
     qsizetype start = 0;
     while (lines < kHelpShownLines) {
-        const char16_t* data = text.utf16();
         qsizetype end = start;
         while (end < size && !isParagraphBreak(data[end]))
             ++end;
@@ -119,7 +120,7 @@ QString helpDisplayText(const QString& section)
         if (end == size)
             break;
         // CR LF is one break. A text that ends in a break has an empty paragraph after it.
-        const bool crLf = text.at(end) == QLatin1Char('\r') && end + 1 < size && text.at(end + 1) == QLatin1Char('\n');
+        const bool crLf = data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n';
         start = end + (crLf ? 2 : 1);
     }
     return out;
