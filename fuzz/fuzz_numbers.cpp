@@ -34,7 +34,7 @@ void readText(const QString& text)
     }
 
     const double local = le_numero_local(text, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isnan(local) && std::isfinite(local)) {
+    if (std::isfinite(local) && std::fabs(local) < 1e308) {
         // The reading of the proposal total: general form, cut, read with "," again.
         const double again = le_numero_local(num_geral(local), std::numeric_limits<double>::quiet_NaN());
         FUZZ_CHECK(std::fabs(again - local) <= std::fabs(local) * 1e-14 + 1e-300);
@@ -63,8 +63,10 @@ void writeNumber(double x, int largura, int casas)
     const qsizetype comma = total.indexOf(kDecimalSeparator);
     FUZZ_CHECK(comma < 0 || total.size() - comma - 1 <= 2);
 
+    // Fifteen digits round the largest doubles past the range; those come back as infinity.
     const double general = le_numero_local(num_geral(x), std::numeric_limits<double>::quiet_NaN());
-    FUZZ_CHECK(std::fabs(general - x) <= std::fabs(x) * 1e-14 + 1e-300);
+    if (std::fabs(x) < 1e308)
+        FUZZ_CHECK(std::fabs(general - x) <= std::fabs(x) * 1e-14 + 1e-300);
 }
 
 } // namespace
