@@ -1,3 +1,4 @@
+#include "app/BidFolder.h"
 #include "app/StartupCheck.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
@@ -9,7 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -22,9 +26,24 @@ int main(int argc, char* argv[])
     if (qtTranslator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // The program works in its current folder, the medium handed out by the buyer.
-    const Medium medium(QDir::currentPath());
+    QApplication::setOrganizationName(QStringLiteral("cotacao"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cotacao.svg")));
     MessageBoxPrompter prompter;
+
+    // The program works in its current folder, the medium handed out by the buyer; started from the
+    // desktop menu it is in the home folder and asks where the bid is.
+    QSettings settings;
+    BidFolder bidFolder(settings, [](const QString& start) {
+        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+    });
+    const QString folder = bidFolder.resolve(QApplication::arguments(), QDir::currentPath());
+    if (folder.isEmpty())
+        return 0;
+    if (!QDir::setCurrent(folder)) {
+        prompter.errorBox(IoError(IoError::PathNotFound));
+        return 1;
+    }
+    const Medium medium(QDir::currentPath());
 
     try {
         if (!mediumIsUsable(medium, prompter))
