@@ -29,3 +29,10 @@ QString textoTotalLinha(const dad_prod& row)
     const double total = row.quant * row.valor;
     return corta_duas_casas(formata_mascara(total, QStringLiteral("####,##0.00##")));
 }
+
+QString textoTotalProposta(double total_proposta)
+{
+    // formata_mascara writes every integer digit positionally, never in exponent form, so the cut
+    // only ever drops decimals.
+    return corta_duas_casas(formata_mascara(total_proposta, QStringLiteral("###,##0.0000")));
+}

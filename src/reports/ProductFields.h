@@ -12,3 +12,6 @@ QString textoUnitarioListagem(const dad_prod& row);
 QString textoUnitario(const dad_prod& row);
 // quant × valor rounded to four decimals, then cut to two: 0.5 × 1.9999 prints 1,00.
 QString textoTotalLinha(const dad_prod& row);
+// The proposal total: four decimals through the mask, then cut to two, all integer digits written
+// out however large the total.
+QString textoTotalProposta(double total_proposta);

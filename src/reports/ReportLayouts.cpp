@@ -11,4 +11,6 @@ void RvSystem1Print(PageCanvas& report, QuotationState& state, const ReportHeade
         imprimeListagem(run);
     else if (state.tipo_relat == QLatin1String("C"))
         imprimeConferencia(run);
+    else if (state.tipo_relat == QLatin1String("P"))
+        imprimeProposta(run);
 }
