@@ -28,10 +28,10 @@ void LayoutRun::text(const QString& text, double y, double x, int size)
     imprime_texto(m_report, text, kFonte, y, x, size);
 }
 
-void LayoutRun::footer(double y, double xMark, double xPage, int size)
+void LayoutRun::footer(double y, double xMark, double xPage)
 {
-    text(kContinua, y, xMark, size);
-    pageNumber(y, xPage, size);
+    text(kContinua, y, xMark, 8);
+    pageNumber(y, xPage);
 }
 
 void LayoutRun::breakPage(double footerY, double xMark, double xPage)
@@ -43,9 +43,9 @@ void LayoutRun::breakPage(double footerY, double xMark, double xPage)
     ++pagina;
 }
 
-void LayoutRun::pageNumber(double y, double x, int size)
+void LayoutRun::pageNumber(double y, double x)
 {
-    text(kPagina + num_inteiro(pagina, 3), y, x, size);
+    text(kPagina + num_inteiro(pagina, 3), y, x, 8);
 }
 
 void LayoutRun::descriptionLines(qint32 codigo)

@@ -20,11 +20,10 @@ public:
     // Every text of the reports goes out in Arial.
     void text(const QString& text, double y, double x, int size);
 
-    // Continuation mark and the number of the page being closed.
-    void footer(double y, double xMark, double xPage, int size = 8);
     // Footer, next page and page counter; the first page is already open, so no footer before it.
     void breakPage(double footerY, double xMark, double xPage);
-    void pageNumber(double y, double x, int size = 8);
+    // "página " and the page counter in width 3, at size 8.
+    void pageNumber(double y, double x);
 
     // Each description line of the product 0.6 below the last, at size 9, x 3.
     void descriptionLines(qint32 codigo);
@@ -32,12 +31,14 @@ public:
     QString headerLine3(const QString& separator) const;
     const ReportHeaderTexts& header() const { return m_header; }
     QuotationState& state() { return m_state; }
-    PageCanvas& report() { return m_report; }
 
     int pagina = 0;
     double y = 0;
 
 private:
+    // Continuation mark and the number of the page being closed.
+    void footer(double y, double xMark, double xPage);
+
     PageCanvas& m_report;
     QuotationState& m_state;
     const ReportHeaderTexts& m_header;
