@@ -9,7 +9,7 @@ using namespace LayoutFixture;
 namespace {
 
 // The code column of a product row: x 1 at size 9.
-RecordingCanvas::Item codeItem(const RecordingCanvas& canvas, qint32 codigo)
+FixedWidthCanvas::Item codeItem(const FixedWidthCanvas& canvas, qint32 codigo)
 {
     for (const auto& item : canvas.items()) {
         if (item.text == QString::number(codigo) && item.x == 1 && item.size == 9)
@@ -40,14 +40,14 @@ void TestListingLayout::wholePage()
     QVector<dad_tipop> tipop = descricoes(7, 2) + descricoes(99, 1);
     QuotationState s = state(QStringLiteral("L"), prods, tipop);
 
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
 
     const ReportHeaderTexts h = header();
     const QString line3 = QStringLiteral("00120/15   -   PREGÃO");
     const QStringList expected{
-        line(1, 14, RecordingCanvas::centred(h.cidade, 14, 21), 1.0, h.cidade),
-        line(1, 14, RecordingCanvas::centred(h.fornecedor, 14, 21), 1.6, h.fornecedor),
-        line(1, 12, RecordingCanvas::centred(line3, 12, 21), 2.4, line3),
+        line(1, 14, FixedWidthCanvas::centred(h.cidade, 14, 21), 1.0, h.cidade),
+        line(1, 14, FixedWidthCanvas::centred(h.fornecedor, 14, 21), 1.6, h.fornecedor),
+        line(1, 12, FixedWidthCanvas::centred(line3, 12, 21), 2.4, line3),
         line(1, 10, 1, 4, QStringLiteral("CÓD.")),
         line(1, 10, 3, 4, QStringLiteral("NOME DO PRODUTO")),
         line(1, 10, 10, 4, QStringLiteral("UNIDADE")),
@@ -107,7 +107,7 @@ void TestListingLayout::pageBreaks()
     QFETCH(int, pages);
 
     QuotationState s = state(QStringLiteral("L"), produtos(rows), descricoes(linesCode, lineCount));
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
 
     const auto probe = codeItem(canvas, probeCode);
     QCOMPARE(probe.page, probePage);
@@ -128,7 +128,7 @@ void TestListingLayout::pageBreaks()
     const ReportHeaderTexts h = header();
     for (int p = 1; p <= pages; ++p) {
         const QStringList items = describe(canvas.page(p));
-        QVERIFY(items.contains(line(p, 14, RecordingCanvas::centred(h.cidade, 14, 21), 1.0, h.cidade)));
+        QVERIFY(items.contains(line(p, 14, FixedWidthCanvas::centred(h.cidade, 14, 21), 1.0, h.cidade)));
         QVERIFY(items.contains(line(p, 10, 18.5, 4, QStringLiteral("VALOR TOTAL"))));
         const QString number = line(p, 8, 18, 27, QStringLiteral("página %1").arg(p, 3));
         const QString mark = line(p, 8, 10, 27, QStringLiteral("=====     continua     ====="));
@@ -141,7 +141,7 @@ void TestListingLayout::pageBreaks()
 void TestListingLayout::emptyListing()
 {
     QuotationState s = state(QStringLiteral("L"), {});
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
     QCOMPARE(describe(canvas.items()), QStringList{line(1, 8, 18, 27, QStringLiteral("página   0"))});
     QCOMPARE(canvas.pageCount(), 1);
 }
@@ -187,7 +187,7 @@ void TestListingLayout::rowTexts()
     QFETCH(QString, totalText);
 
     QuotationState s = state(QStringLiteral("L"), {produto(5, quant, valor)});
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
     const QStringList row = describe(atY(canvas, 1, 6.0));
     const QStringList expected{
         line(1, 9, 1, 6, QStringLiteral("5")),

@@ -8,7 +8,7 @@ using namespace LayoutFixture;
 
 namespace {
 
-RecordingCanvas::Item codeItem(const RecordingCanvas& canvas, qint32 codigo)
+FixedWidthCanvas::Item codeItem(const FixedWidthCanvas& canvas, qint32 codigo)
 {
     for (const auto& item : canvas.items()) {
         if (item.text == QString::number(codigo) && item.x == 1 && item.size == 8)
@@ -35,14 +35,14 @@ void TestPriceCheckLayout::wholePage()
                                   produto(5, 1, 0.00004, QStringLiteral("BETA"))};
     QuotationState s = state(QStringLiteral("C"), prods, descricoes(4, 2) + descricoes(3, 1));
 
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
 
     const ReportHeaderTexts h = header();
     const QString line3 = QStringLiteral("00120/15      -      PREGÃO");
     const QStringList expected{
-        line(1, 15, RecordingCanvas::centred(h.cidade, 15, 27), 1.0, h.cidade),
-        line(1, 15, RecordingCanvas::centred(h.fornecedor, 15, 27), 1.7, h.fornecedor),
-        line(1, 15, RecordingCanvas::centred(line3, 15, 27), 2.4, line3),
+        line(1, 15, FixedWidthCanvas::centred(h.cidade, 15, 27), 1.0, h.cidade),
+        line(1, 15, FixedWidthCanvas::centred(h.fornecedor, 15, 27), 1.7, h.fornecedor),
+        line(1, 15, FixedWidthCanvas::centred(line3, 15, 27), 2.4, line3),
         line(1, 10, 1, 4, QStringLiteral("CÓD.")),
         line(1, 10, 3, 4, QStringLiteral("NOME DO PRODUTO")),
         line(1, 10, 9, 4, QStringLiteral("UNIDADE")),
@@ -110,7 +110,7 @@ void TestPriceCheckLayout::pageBreaks()
     for (qsizetype i = 0; i < prods.size(); i += 2)
         prods[i].valor = 2;
     QuotationState s = state(QStringLiteral("C"), prods, descricoes(1, lineCount));
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
 
     const auto probe = codeItem(canvas, probeCode);
     QCOMPARE(probe.page, probePage);
@@ -120,7 +120,7 @@ void TestPriceCheckLayout::pageBreaks()
     const ReportHeaderTexts h = header();
     for (int p = 1; p <= pages; ++p) {
         const QStringList items = describe(canvas.page(p));
-        QVERIFY(items.contains(line(p, 15, RecordingCanvas::centred(h.cidade, 15, 27), 1.0, h.cidade)));
+        QVERIFY(items.contains(line(p, 15, FixedWidthCanvas::centred(h.cidade, 15, 27), 1.0, h.cidade)));
         QVERIFY(items.contains(line(p, 10, 21.5, 4, QStringLiteral("MARCA"))));
         const QString number = line(p, 8, 25, 20, QStringLiteral("página %1").arg(p, 3));
         const QString mark = line(p, 8, 15, 20, QStringLiteral("=====     continua     ====="));

@@ -25,7 +25,7 @@ QVector<dad_prod> quoted(int count)
 
 QString centredLine(int page, int size, double y, const QString& text)
 {
-    return line(page, size, RecordingCanvas::centred(text, size, 27), y, text);
+    return line(page, size, FixedWidthCanvas::centred(text, size, 27), y, text);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void TestProposalLayout::wholePage()
     s.total_proposta = 3.08;
     s.soma_validacao = kSoma;
 
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
 
     const ReportHeaderTexts h = header();
     const QString line3 = QStringLiteral("00120/15   -   PREGÃO");
@@ -129,7 +129,7 @@ void TestProposalLayout::flow()
     QuotationState s = state(QStringLiteral("P"), prods, tipop);
     s.total_proposta = 14;
     s.soma_validacao = kSoma;
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
     const int pages = static_cast<int>(headers.size());
     QCOMPARE(canvas.pageCount(), pages);
 
@@ -194,7 +194,7 @@ void TestProposalLayout::totalText()
     // And on paper, beside its label.
     QuotationState s = state(QStringLiteral("P"), quoted(1));
     s.total_proposta = total;
-    const RecordingCanvas canvas = print(s);
+    const FixedWidthCanvas canvas = print(s);
     QVERIFY(describe(canvas.items()).contains(line(1, 13, 14, 7, expected)));
 }
 

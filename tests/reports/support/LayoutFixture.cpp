@@ -49,9 +49,9 @@ QuotationState state(const QString& tipo, const QVector<dad_prod>& prods, const 
     return s;
 }
 
-RecordingCanvas print(QuotationState& state)
+FixedWidthCanvas print(QuotationState& state)
 {
-    RecordingCanvas canvas;
+    FixedWidthCanvas canvas;
     RvSystem1Print(canvas, state, header());
     return canvas;
 }
@@ -61,7 +61,7 @@ QString line(int page, int size, double x, double y, const QString& text)
     return QStringLiteral("%1|%2|%3|%4|%5").arg(page).arg(size).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(text);
 }
 
-QString describe(const RecordingCanvas::Item& item)
+QString describe(const FixedWidthCanvas::Item& item)
 {
     QString out = line(item.page, item.size, item.x, item.y, item.text);
     // Every text goes out in Arial; anything else shows up in the comparison.
@@ -70,7 +70,7 @@ QString describe(const RecordingCanvas::Item& item)
     return out;
 }
 
-QStringList describe(const QVector<RecordingCanvas::Item>& items)
+QStringList describe(const QVector<FixedWidthCanvas::Item>& items)
 {
     QStringList out;
     for (const auto& item : items)
@@ -78,9 +78,9 @@ QStringList describe(const QVector<RecordingCanvas::Item>& items)
     return out;
 }
 
-QVector<RecordingCanvas::Item> atY(const RecordingCanvas& canvas, int page, double y)
+QVector<FixedWidthCanvas::Item> atY(const FixedWidthCanvas& canvas, int page, double y)
 {
-    QVector<RecordingCanvas::Item> out;
+    QVector<FixedWidthCanvas::Item> out;
     for (const auto& item : canvas.page(page)) {
         if (std::fabs(item.y - y) < 1e-6)
             out.append(item);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordingCanvas.h"
+#include "FixedWidthCanvas.h"
 #include "products/QuotationState.h"
 #include "reports/ReportLayouts.h"
 
@@ -22,14 +22,14 @@ QVector<dad_tipop> descricoes(qint32 codigo, int count);
 QuotationState state(const QString& tipo, const QVector<dad_prod>& prods, const QVector<dad_tipop>& tipop = {});
 
 // Runs the print event on a fresh recording canvas.
-RecordingCanvas print(QuotationState& state);
+FixedWidthCanvas print(QuotationState& state);
 
 // "page|size|x|y|text" with x and y to three decimals, so lists compare by value and diff readably.
-QString describe(const RecordingCanvas::Item& item);
-QStringList describe(const QVector<RecordingCanvas::Item>& items);
+QString describe(const FixedWidthCanvas::Item& item);
+QStringList describe(const QVector<FixedWidthCanvas::Item>& items);
 QString line(int page, int size, double x, double y, const QString& text);
 
 // The items printed on one baseline of one page: a product row with everything beside it.
-QVector<RecordingCanvas::Item> atY(const RecordingCanvas& canvas, int page, double y);
+QVector<FixedWidthCanvas::Item> atY(const FixedWidthCanvas& canvas, int page, double y);
 
 } // namespace LayoutFixture

@@ -1,33 +1,33 @@
-#include "RecordingCanvas.h"
+#include "FixedWidthCanvas.h"
 
-void RecordingCanvas::setFont(const QString& face, int sizePoints)
+void FixedWidthCanvas::setFont(const QString& face, int sizePoints)
 {
     m_face = face;
     m_size = sizePoints;
 }
 
-double RecordingCanvas::textWidth(const QString& text) const
+double FixedWidthCanvas::textWidth(const QString& text) const
 {
     return text.size() * m_size * kWidthPerCharPoint;
 }
 
-void RecordingCanvas::gotoXY(double x, double y)
+void FixedWidthCanvas::gotoXY(double x, double y)
 {
     m_x = x;
     m_y = y;
 }
 
-void RecordingCanvas::print(const QString& text)
+void FixedWidthCanvas::print(const QString& text)
 {
     m_items.append({m_page, text, m_face, m_size, m_x, m_y});
 }
 
-void RecordingCanvas::newPage()
+void FixedWidthCanvas::newPage()
 {
     ++m_page;
 }
 
-QVector<RecordingCanvas::Item> RecordingCanvas::page(int number) const
+QVector<FixedWidthCanvas::Item> FixedWidthCanvas::page(int number) const
 {
     QVector<Item> out;
     for (const Item& item : m_items) {
@@ -37,7 +37,7 @@ QVector<RecordingCanvas::Item> RecordingCanvas::page(int number) const
     return out;
 }
 
-RecordingCanvas::Item RecordingCanvas::find(const QString& text) const
+FixedWidthCanvas::Item FixedWidthCanvas::find(const QString& text) const
 {
     for (const Item& item : m_items) {
         if (item.text == text)
@@ -46,7 +46,7 @@ RecordingCanvas::Item RecordingCanvas::find(const QString& text) const
     return {};
 }
 
-double RecordingCanvas::centred(const QString& text, int size, double line)
+double FixedWidthCanvas::centred(const QString& text, int size, double line)
 {
     return (line - text.size() * size * kWidthPerCharPoint) / 2.0;
 }

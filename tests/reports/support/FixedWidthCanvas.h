@@ -8,7 +8,7 @@
 // Keeps every printed text with its font, left edge, baseline and 1-based page. Widths are
 // deterministic (characters × size × kWidthPerCharPoint cm) so a centred text's left edge can be
 // worked out by hand.
-class RecordingCanvas : public PageCanvas
+class FixedWidthCanvas : public PageCanvas
 {
 public:
     static constexpr double kWidthPerCharPoint = 0.02;
