@@ -1,8 +1,8 @@
 #include "SupplierRegistration.h"
 
+#include "common/AnsiText.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
-#include "common/AnsiText.h"
 #include "header/HeaderLine.h"
 
 namespace {

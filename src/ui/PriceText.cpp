@@ -34,6 +34,14 @@ void removeSpan(QString& text, int& cursor, qsizetype from, qsizetype count)
         cursor = int(qMax(from, cursor - count));
 }
 
+qsizetype charactersAfterSeparator(const QString& text)
+{
+    qsizetype separator = text.indexOf(QLatin1Char('.'));
+    if (separator < 0)
+        separator = text.indexOf(QLatin1Char(','));
+    return separator < 0 ? 0 : text.size() - separator - 1;
+}
+
 bool withinLimits(const QString& text)
 {
     qsizetype i = 0;
@@ -44,7 +52,7 @@ bool withinLimits(const QString& text)
         ++digits;
         ++i;
     }
-    return digits <= kPriceIntegerDigits && !decimalLimitExceeded(text);
+    return digits <= kPriceIntegerDigits && charactersAfterSeparator(text) <= 4;
 }
 
 } // namespace
@@ -64,26 +72,9 @@ double valorFromPriceText(const QString& text)
     return valor;
 }
 
-namespace {
-
-qsizetype charactersAfterSeparator(const QString& text)
-{
-    qsizetype separator = text.indexOf(QLatin1Char('.'));
-    if (separator < 0)
-        separator = text.indexOf(QLatin1Char(','));
-    return separator < 0 ? 0 : text.size() - separator - 1;
-}
-
-} // namespace
-
 bool decimalLimitReached(const QString& text)
 {
     return charactersAfterSeparator(text) > 3;
-}
-
-bool decimalLimitExceeded(const QString& text)
-{
-    return charactersAfterSeparator(text) > 4;
 }
 
 bool acceptPriceEdit(const QString& before, QString& after, int& cursor)

@@ -30,8 +30,6 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor);
 // Whether the price text already has four or more characters after its first separator (the first
 // "." or, without one, the first ","); then nothing but Backspace may be typed.
 bool decimalLimitReached(const QString& text);
-// Whether more than four characters follow the first separator.
-bool decimalLimitExceeded(const QString& text);
 
 // The line total cut, not rounded, to two decimals, with the Brazilian separators.
 QString lineTotalText(double quant, double valor);
