@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+
 class TestProductView : public QObject
 {
     Q_OBJECT
@@ -237,10 +239,7 @@ void TestProductView::failedSaveKeepsEntries()
     const MainWindowControls& c = f.c();
     const QByteArray before = f.medium.bytes("dados.cot");
     f.type("7");
-    f.medium.medium().setFaultHook([](FileOp op, const QString& name) {
-        if (op == FileOp::Commit && name == QLatin1String("dados.cot"))
-            throw IoError(IoError::DiskFull);
-    });
+    f.medium.faults().failNth(FaultyCalls::Call::Fsync, 1, ENOSPC);
     f.prompter.expect(MessageKind::Error, "Disk full.");
     c.volta->click();
 
@@ -255,7 +254,7 @@ void TestProductView::failedSaveKeepsEntries()
     QCOMPARE(f.state.tela_ajuda, 2);
 
     // Once the medium takes it, the same entries are saved.
-    f.medium.medium().setFaultHook({});
+    f.medium.clearFaults();
     c.volta->click();
     QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,,7.0000"));
     QVERIFY(!c.cidade->isHidden());
