@@ -39,7 +39,10 @@ private:
 
 } // namespace
 
-FileReplacer::FileReplacer(const QString& path, FileSystemCalls& calls) : m_writer(path, calls) {}
+FileReplacer::FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls)
+    : m_calls(std::move(calls)), m_writer(path, *m_calls)
+{
+}
 
 FileReplacer::~FileReplacer() = default;
 
@@ -68,6 +71,12 @@ void Medium::setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls)
 FileSystemCalls& Medium::calls() const
 {
     return m_calls ? *m_calls : FileSystemCalls::system();
+}
+
+std::shared_ptr<FileSystemCalls> Medium::sharedCalls() const
+{
+    // The real calls live as long as the program: a share that owns nothing.
+    return m_calls ? m_calls : std::shared_ptr<FileSystemCalls>(&FileSystemCalls::system(), [](FileSystemCalls*) {});
 }
 
 QString Medium::pathFor(const QString& name) const
@@ -188,7 +197,7 @@ QByteArray Medium::readRecord(const QString& name, int size) const
 
 std::unique_ptr<FileReplacer> Medium::replace(const QString& name) const
 {
-    return std::unique_ptr<FileReplacer>(new FileReplacer(pathFor(name), calls()));
+    return std::unique_ptr<FileReplacer>(new FileReplacer(pathFor(name), sharedCalls()));
 }
 
 void Medium::writeLines(const QString& name, const QStringList& lines) const

@@ -23,8 +23,10 @@ public:
 
 private:
     friend class Medium;
-    FileReplacer(const QString& path, FileSystemCalls& calls);
+    FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls);
 
+    // The calls outlive the writer, which removes its temporary file through them.
+    std::shared_ptr<FileSystemCalls> m_calls;
     AtomicFileWriter m_writer;
 };
 
@@ -77,6 +79,7 @@ public:
 private:
     QByteArray readAtMost(const QString& name, qint64 limit, bool refuseLonger) const;
     FileSystemCalls& calls() const;
+    std::shared_ptr<FileSystemCalls> sharedCalls() const;
 
     QString m_folder;
     std::shared_ptr<FileSystemCalls> m_calls;
