@@ -17,12 +17,12 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 
+// The text names the limit: keep the two together.
 CommandError fileTooLarge(const QString& name)
 {
-    return CommandError(QStringLiteral("O arquivo %1 é grande demais (mais de %2 MB) e não foi lido.")
-                            .arg(name)
-                            .arg(Medium::ReadLimit / (1024 * 1024)));
+    return CommandError(QStringLiteral("O arquivo %1 é grande demais (mais de 256 MB) e não foi lido.").arg(name));
 }
+static_assert(Medium::ReadLimit == 256 * 1024 * 1024);
 
 // Closes a descriptor that was only read from; nothing is lost when that close fails.
 class ReadDescriptor
@@ -30,7 +30,6 @@ class ReadDescriptor
 public:
     ReadDescriptor(FileSystemCalls& calls, int fd) : m_calls(calls), m_fd(fd) {}
     ~ReadDescriptor() { m_calls.close(m_fd); }
-    int fd() const { return m_fd; }
 
 private:
     FileSystemCalls& m_calls;
