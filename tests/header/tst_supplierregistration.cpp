@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 const QByteArray kFreshLine = "\"PREFEITURA\",2026,\"\",\"OBJETO\",\"0012015\",\"PREGAO\",\"\"\r\n";
@@ -183,10 +185,7 @@ void TestSupplierRegistration::failedRewriteKeepsHeader()
 {
     TempMedium medium;
     medium.put("regcab.txt", kFreshLine);
-    medium.medium().setFaultHook([](FileOp op, const QString&) {
-        if (op == FileOp::Commit)
-            throw IoError(IoError::DiskFull);
-    });
+    medium.faults().failNth(FaultyCalls::Call::Fsync, 1, ENOSPC);
     FakeAsker asker;
     asker.answer = SupplierEntry{QStringLiteral("ACME"), QStringLiteral("11222333000181")};
     HeaderState state;

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 dad_cab header(qint32 produtos_ok)
@@ -279,25 +281,30 @@ void TestConversion::missingInput()
 
 void TestConversion::failedWriteKeepsFiles_data()
 {
+    // dados.cot is written first, cliente.cot second: the second new file is the header's.
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("op");
-    QTest::addColumn<int>("writesBefore");
+    QTest::addColumn<FaultyCalls::Call>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("error");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("dados.cot write-protected") << kDadosFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
-    QTest::newRow("dados.cot disk full part-way") << kDadosFile << int(FileOp::Write) << 2 << IoError::DiskFull;
-    QTest::newRow("dados.cot medium removed at close") << kDadosFile << int(FileOp::Commit) << 0 << 21;
-    QTest::newRow("cliente.cot write-protected")
-        << kClienteFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
-    QTest::newRow("cliente.cot disk full") << kClienteFile << int(FileOp::Write) << 0 << IoError::DiskFull;
-    QTest::newRow("cliente.cot disk full at close") << kClienteFile << int(FileOp::Commit) << 0 << IoError::DiskFull;
+    using Call = FaultyCalls::Call;
+    QTest::newRow("dados.cot write-protected") << kDadosFile << Call::Create << 1 << EROFS << IoError::AccessDenied;
+    // Writes of a few bytes each, as on a filling medium; the third one finds no room.
+    QTest::newRow("dados.cot disk full part-way") << kDadosFile << Call::Write << 3 << ENOSPC << IoError::DiskFull;
+    // The two lists read before are closed first.
+    QTest::newRow("dados.cot medium removed at close") << kDadosFile << Call::Close << 3 << EIO << 31;
+    QTest::newRow("cliente.cot write-protected") << kClienteFile << Call::Create << 2 << EROFS << IoError::AccessDenied;
+    QTest::newRow("cliente.cot disk full") << kClienteFile << Call::Write << 2 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("cliente.cot disk full at sync") << kClienteFile << Call::Fsync << 2 << ENOSPC << IoError::DiskFull;
 }
 
 void TestConversion::failedWriteKeepsFiles()
 {
     QFETCH(QString, file);
-    QFETCH(int, op);
-    QFETCH(int, writesBefore);
+    QFETCH(FaultyCalls::Call, call);
+    QFETCH(int, nth);
+    QFETCH(int, error);
     QFETCH(int, code);
 
     TempMedium temp;
@@ -312,7 +319,9 @@ void TestConversion::failedWriteKeepsFiles()
 
     QuotationState state;
     state.cabecalho = header(0);
-    temp.failAt(file, FileOp(op), code, writesBefore);
+    temp.faults().failNth(call, nth, error);
+    if (file == kDadosFile && call == FaultyCalls::Call::Write)
+        temp.faults().limitWrites(10);
     RecordingProgress progress;
     try {
         cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork);
@@ -320,7 +329,8 @@ void TestConversion::failedWriteKeepsFiles()
     } catch (const IoError& error) {
         QCOMPARE(error.code(), code);
     }
-    temp.medium().setFaultHook({});
+    QVERIFY(temp.faults().failedAt());
+    temp.clearFaults();
 
     QVERIFY(progress.visible());
     QCOMPARE(progress.captions().last(), kCaptionGravando);
@@ -441,7 +451,7 @@ void TestConversion::replacingConversionKeepsCopy()
     const QByteArray oldHeader = header(1).toRecord();
     temp.put(kClienteFile, oldHeader);
     if (copyFails)
-        temp.failAt(kDadosBackupFile, FileOp::Write, IoError::DiskFull);
+        temp.faults().failNth(FaultyCalls::Call::Write, 1, ENOSPC, kDadosBackupFile);
     QuotationState state;
     state.cabecalho = header(1);
     NullProgress progress;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 const QString kAskLeaveUnsaved =
@@ -19,10 +21,7 @@ const QString kAskLeaveUnsaved =
 
 void failCommitOfDados(WindowFixture& f)
 {
-    f.medium.medium().setFaultHook([](FileOp op, const QString& name) {
-        if (op == FileOp::Commit && name == QLatin1String("dados.cot"))
-            throw IoError(IoError::DiskFull);
-    });
+    f.medium.faults().failNth(FaultyCalls::Call::Rename, 1, ENOSPC, QStringLiteral("dados.cot"));
 }
 
 } // namespace
@@ -255,10 +254,7 @@ void TestProductView::failedSaveKeepsEntries()
     const MainWindowControls& c = f.c();
     const QByteArray before = f.medium.bytes("dados.cot");
     f.type("7");
-    f.medium.medium().setFaultHook([](FileOp op, const QString& name) {
-        if (op == FileOp::Commit && name == QLatin1String("dados.cot"))
-            throw IoError(IoError::DiskFull);
-    });
+    f.medium.faults().failNth(FaultyCalls::Call::Fsync, 1, ENOSPC);
     f.prompter.expect(MessageKind::Error, "Disk full.");
     f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskLeaveUnsaved, MessageAnswer::Cancel);
     c.volta->click();
@@ -274,7 +270,7 @@ void TestProductView::failedSaveKeepsEntries()
     QCOMPARE(f.state.tela_ajuda, 2);
 
     // Once the medium takes it, the same entries are saved.
-    f.medium.medium().setFaultHook({});
+    f.medium.clearFaults();
     c.volta->click();
     QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,,7.0000"));
     QVERIFY(!c.cidade->isHidden());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -21,10 +22,7 @@ const QString kPricedLine = QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,,7.
 
 void failCommitOfDados(WindowFixture& f)
 {
-    f.medium.medium().setFaultHook([](FileOp op, const QString& name) {
-        if (op == FileOp::Commit && name == QLatin1String("dados.cot"))
-            throw IoError(IoError::DiskFull);
-    });
+    f.medium.faults().failNth(FaultyCalls::Call::Rename, 1, ENOSPC, QStringLiteral("dados.cot"));
 }
 
 // Answers each box by raising the signal first, as a shutdown that comes while the user reads it.
@@ -155,7 +153,7 @@ void TestProgramEnd::signalDuringBoxWaitsForCommand()
     QCOMPARE(f.state.mat_prod.at(0).valor, 7.0);
 
     // After the command the end is tried; the medium takes the save now.
-    f.medium.medium().setFaultHook({});
+    f.medium.clearFaults();
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(f.dadosLines().value(0), kPricedLine);
 }
