@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/ProgressWindow.h"
+#include "ui/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
     prompter.setParent(&window);
     ProgressWindow barra(&window);
     window.setProgress(&barra);
+    ReportComponent reports(prompter, &window);
+    window.setReportSystem(&reports);
     window.show();
     return QApplication::exec();
 }
