@@ -13,6 +13,7 @@
 #include "ui/ReportStatusWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -76,6 +77,8 @@ private slots:
     void statusCountsThePages();
     void previewShowsTheRecordedPages();
     void previewZooms();
+    void previewOpensAtTheChosenZoom();
+    void failureInThePrintEventPropagates();
     void savePdfWritesTheTypedPath();
     void failedSaveKeepsTheOlderFile();
 };
@@ -312,6 +315,57 @@ void TestReportComponent::previewZooms()
     const double before = preview.zoomFactor();
     preview.resize(1000, 600);
     QTRY_VERIFY(preview.zoomFactor() > before);
+}
+
+void TestReportComponent::previewOpensAtTheChosenZoom()
+{
+    ScriptedPrompter prompter;
+    ReportComponent component(prompter, nullptr);
+    component.setPrinterCheck([] { return false; });
+    QList<double> zooms;
+    const auto chooseAndLook = [&](int choice) {
+        ModalSteps steps;
+        steps
+            .then(QStringLiteral("outputOptions"),
+                  [choice](QWidget* dialog) {
+                      if (choice >= 0)
+                          dialog->findChild<QComboBox*>(QStringLiteral("previewZoom"))->setCurrentIndex(choice);
+                      clickChild(dialog, "btnOk");
+                  })
+            .then(QStringLiteral("reportPreview"), [&](QWidget* preview) {
+                zooms.append(static_cast<ReportPreview*>(preview)->zoomFactor());
+                QTest::keyClick(preview, Qt::Key_Escape);
+            });
+        int runs = 0;
+        component.execute(samplePagesJob(ReportDestination::Preview, PageOrientation::Portrait, 1, runs));
+        return steps.done();
+    };
+    const int half = int(OutputOptionsDialog::zoomChoices().indexOf(PreviewZoom{PreviewZoom::Mode::Percent, 50}));
+    QVERIFY(half >= 0);
+    QVERIFY(chooseAndLook(half));
+    // The preview setup holds for the next report of the session.
+    QVERIFY(chooseAndLook(-1));
+    QCOMPARE(zooms, (QList<double>{0.5, 0.5}));
+}
+
+void TestReportComponent::failureInThePrintEventPropagates()
+{
+    ScriptedPrompter prompter;
+    ReportComponent component(prompter, nullptr);
+    component.setPrinterCheck([] { return false; });
+    ReportJob job;
+    job.print = [](PageCanvas& canvas) {
+        canvas.newPage();
+        throw IoError(IoError::FileNotFound);
+    };
+    ModalSteps steps;
+    steps.then(QStringLiteral("outputOptions"), [](QWidget* dialog) { clickChild(dialog, "btnOk"); });
+    const QString box = errorBoxOf([&] { component.execute(job); });
+
+    QCOMPARE(box, IoError(IoError::FileNotFound).boxText());
+    QVERIFY(steps.done());
+    QVERIFY(!component.statusWindow()->isVisible());
+    QVERIFY2(prompter.done(), qPrintable(prompter.report()));
 }
 
 void TestReportComponent::savePdfWritesTheTypedPath()
