@@ -164,7 +164,7 @@ void OutputOptionsDialog::setUpPrinter()
 {
     m_printer.setCopyCount(m_copies->value());
     m_printer.setCollateCopies(m_collate->isChecked());
-    m_printer.setDuplex(m_duplex->isChecked() ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+    m_printer.setDuplex(m_duplex->isChecked() ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
     QPrintDialog dialog(&m_printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

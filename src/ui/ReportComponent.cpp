@@ -66,7 +66,8 @@ void ReportComponent::execute(const ReportJob& job)
         QPrinter& out = printer();
         out.setCopyCount(m_options.copies);
         out.setCollateCopies(m_options.collate);
-        out.setDuplex(m_options.duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+        // Auto turns the sheet on the edge that keeps a landscape report upright.
+        out.setDuplex(m_options.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
         print(report);
     } else {
         preview(report, job);

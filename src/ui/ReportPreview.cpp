@@ -73,7 +73,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     QToolButton* width =
         addButton(QStringLiteral("zoomPageWidth"), QStringLiteral("&Largura"), QStringLiteral("Largura da página"));
     QToolButton* whole =
-        addButton(QStringLiteral("zoomWholePage"), QStringLiteral("Página &inteira"), QStringLiteral("Página inteira"));
+        addButton(QStringLiteral("zoomWholePage"), QStringLiteral("&Página inteira"), QStringLiteral("Página inteira"));
     tools->addSpacing(16);
     QToolButton* print = addButton(QStringLiteral("printReport"), QStringLiteral("&Imprimir..."),
                                    QStringLiteral("Imprimir o relatório"), QKeySequence(QKeySequence::Print));
