@@ -105,6 +105,7 @@ void ReportComponent::printFromPreview(const RecordedReport& report, QWidget* pr
 {
     QPrinter& out = printer();
     QPrintDialog dialog(&out, preview);
+    dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)

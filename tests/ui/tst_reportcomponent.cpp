@@ -232,6 +232,8 @@ void TestReportComponent::previewShowsTheRecordedPages()
     steps.then(QStringLiteral("outputOptions"), [](QWidget* dialog) { clickChild(dialog, "btnOk"); })
         .then(QStringLiteral("reportPreview"), [&](QWidget* window) {
             auto* preview = static_cast<ReportPreview*>(window);
+            // Its keys are window shortcuts: they work once the window is active.
+            QVERIFY(QTest::qWaitForWindowActive(preview));
             auto* view = preview->findChild<PreviewPageView*>();
             seen.title = preview->windowTitle();
             seen.geometry = preview->frameGeometry();

@@ -6,6 +6,7 @@
 #include "ui/ReportStatusWindow.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,6 +40,33 @@ bool queueIsEmpty()
     return lpstat.waitForFinished(10000) && lpstat.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// cups-pdf writes each job into the PDF folder of the user who printed it.
+QDir printedFolder()
+{
+    return QDir(QDir::homePath() + QStringLiteral("/PDF"));
+}
+
+QStringList printedFiles()
+{
+    return printedFolder().entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// The file a job sent after `before` was listed turned into, once the queue is empty.
+QString waitForPrintedFile(const QStringList& before)
+{
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (queueIsEmpty()) {
+            for (const QString& name : printedFiles()) {
+                if (!before.contains(name))
+                    return printedFolder().filePath(name);
+            }
+        }
+        QTest::qWait(200);
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestReportPrinting : public QObject
@@ -48,6 +76,7 @@ class TestReportPrinting : public QObject
 private slots:
     void initTestCase();
     void printsThroughCups();
+    void printsFromThePreview();
 
 private:
     QString m_problem;
@@ -63,9 +92,7 @@ void TestReportPrinting::printsThroughCups()
     if (!m_problem.isEmpty())
         QSKIP(qPrintable(m_problem));
 
-    // cups-pdf writes each job into the PDF folder of the user who printed it.
-    const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
-    const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QStringList before = printedFiles();
 
     ScriptedPrompter prompter;
     ReportComponent component(prompter, nullptr);
@@ -86,19 +113,8 @@ void TestReportPrinting::printsThroughCups()
     QCOMPARE(statuses, (QStringList{QStringLiteral("Generating page 1"), QStringLiteral("Generating page 2"),
                                     QStringLiteral("Printing page 1"), QStringLiteral("Printing page 2")}));
 
-    QString printed;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            if (!queueIsEmpty())
-                return false;
-            const QStringList now = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-            for (const QString& name : now) {
-                if (!before.contains(name))
-                    printed = out.filePath(name);
-            }
-            return !printed.isEmpty();
-        }(),
-        60000);
+    const QString printed = waitForPrintedFile(before);
+    QVERIFY2(!printed.isEmpty(), "no file came out of the queue");
     // The job's title names the file cups-pdf writes.
     QVERIFY2(printed.contains(QStringLiteral("ReportPrinter_Report")), qPrintable(printed));
 
@@ -133,6 +149,43 @@ void TestReportPrinting::printsThroughCups()
     QVERIFY2(qAbs(end.right() + 1 - px(20.0)) <= px(0.05), qPrintable(QString::number(end.right())));
     QVERIFY2(end.bottom() + 1 <= px(29.7 - 12.0) && end.bottom() + 1 >= px(29.7 - 12.1),
              qPrintable(QString::number(end.bottom())));
+}
+
+void TestReportPrinting::printsFromThePreview()
+{
+    if (!m_problem.isEmpty())
+        QSKIP(qPrintable(m_problem));
+    const QStringList before = printedFiles();
+
+    ScriptedPrompter prompter;
+    ReportComponent component(prompter, nullptr);
+    component.printer().setPrinterName(kQueue);
+    ModalSteps steps;
+    steps
+        .then(QStringLiteral("outputOptions"),
+              [](QWidget* dialog) { dialog->findChild<QAbstractButton*>(QStringLiteral("btnOk"))->click(); })
+        .then(QStringLiteral("reportPreview"),
+              [](QWidget* preview) { preview->findChild<QAbstractButton*>(QStringLiteral("printReport"))->click(); })
+        .then(QStringLiteral("printDialog"), [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); })
+        .then(QStringLiteral("reportPreview"), [](QWidget* preview) { QTest::keyClick(preview, Qt::Key_Escape); });
+    int runs = 0;
+    component.execute(samplePagesJob(ReportDestination::Preview, PageOrientation::Portrait, 2, runs));
+    QVERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
+    QCOMPARE(runs, 1);
+
+    const QString printed = waitForPrintedFile(before);
+    QVERIFY2(!printed.isEmpty(), "no file came out of the queue");
+    QCOMPARE(pdfInfoField(printed, QStringLiteral("Pages")), QStringLiteral("2"));
+    constexpr int dpi = 150;
+    const auto px = [](double cm) { return qRound(cm / 2.54 * dpi); };
+    const QImage sheet = renderPdfPage(printed, 1, dpi);
+    QFile::remove(printed);
+    // A portrait report stands upright: "PAGINA1" runs to the right from x 2 on the baseline y 3.
+    const QRect first = inkBox(sheet, QRect(px(1.5), px(1.5), px(8), px(2)));
+    QVERIFY(!first.isEmpty());
+    QVERIFY(first.width() > 2 * first.height());
+    QVERIFY2(qAbs(first.bottom() + 1 - px(3.0)) <= px(0.05), qPrintable(QString::number(first.bottom())));
+    QVERIFY2(first.left() >= px(2.0) && first.left() <= px(2.1), qPrintable(QString::number(first.left())));
 }
 
 QTEST_MAIN(TestReportPrinting)
