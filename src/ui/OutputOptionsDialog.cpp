@@ -168,7 +168,9 @@ void OutputOptionsDialog::setUpPrinter()
     QPrintDialog dialog(&m_printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    activateWindow();
+    if (answer != QDialog::Accepted)
         return;
     m_printerName->setText(printerText(m_printer));
     m_copies->setValue(m_printer.copyCount());

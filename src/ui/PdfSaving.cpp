@@ -37,7 +37,10 @@ QString askFileName(const QString& fileName, QWidget* parent)
             edit->selectAll();
         }
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int answer = dialog.exec();
+    if (parent)
+        parent->activateWindow();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QWidget>
 
 namespace {
 
@@ -51,6 +52,11 @@ QPrinter& ReportComponent::printer()
 
 void ReportComponent::execute(const ReportJob& job)
 {
+    // Hand the keyboard back to the window beneath, also where no window manager does it.
+    const auto giveBackKeyboard = qScopeGuard([this] {
+        if (m_window && m_window->isVisible())
+            m_window->activateWindow();
+    });
     const bool printerAvailable = m_printerAvailable();
     OutputOptions initial = m_options;
     initial.destination = job.destination;
@@ -108,7 +114,9 @@ void ReportComponent::printFromPreview(const RecordedReport& report, QWidget* pr
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    preview->activateWindow();
+    if (answer != QDialog::Accepted)
         return;
     // The preview stays open whatever happens to the printing.
     try {

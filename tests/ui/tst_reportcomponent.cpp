@@ -71,6 +71,8 @@ class TestReportComponent : public QObject
 private slots:
     void cancelProducesNothing_data();
     void cancelProducesNothing();
+    void keyboardReturnsToTheWindow_data();
+    void keyboardReturnsToTheWindow();
     void optionsOfferTheDestinations_data();
     void optionsOfferTheDestinations();
     void optionsAnswerTheKeyboard();
@@ -117,6 +119,39 @@ void TestReportComponent::cancelProducesNothing()
     QVERIFY(statuses.isEmpty());
     QVERIFY(!component.statusWindow()->isVisible());
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
+}
+
+void TestReportComponent::keyboardReturnsToTheWindow_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("after Cancelar") << true;
+    QTest::newRow("after the preview") << false;
+}
+
+void TestReportComponent::keyboardReturnsToTheWindow()
+{
+    QFETCH(bool, cancel);
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ScriptedPrompter prompter;
+    ReportComponent component(prompter, &window);
+    component.setPrinterCheck([] { return false; });
+    ModalSteps steps;
+    steps.then(QStringLiteral("outputOptions"),
+               [cancel](QWidget* dialog) { QTest::keyClick(dialog, cancel ? Qt::Key_Escape : Qt::Key_Return); });
+    if (!cancel)
+        steps.then(QStringLiteral("reportPreview"), [](QWidget* preview) {
+            QVERIFY(QTest::qWaitForWindowActive(preview));
+            QTest::keyClick(preview, Qt::Key_Escape);
+        });
+    int runs = 0;
+    component.execute(samplePagesJob(ReportDestination::Preview, PageOrientation::Portrait, 1, runs));
+
+    QVERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
+    QCOMPARE(runs, cancel ? 0 : 1);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 void TestReportComponent::optionsOfferTheDestinations_data()
