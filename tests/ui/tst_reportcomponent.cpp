@@ -278,12 +278,13 @@ void TestReportComponent::previewShowsTheRecordedPages()
             QImage image = view->grab().toImage();
             seen.page1Text = inkIn(image, textBoxOnView(*view, 2.0, 3.0, 20));
             seen.page1Blank = !inkIn(image, textBoxOnView(*view, 12.0, 20.0, 20));
-            QTest::keyClick(preview, Qt::Key_PageDown);
+            // Keys go where the user's keys go: to the control with the focus.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
             seen.afterPageDown = preview->page();
             image = view->grab().toImage();
             seen.page2Text = inkIn(image, textBoxOnView(*view, 2.0, 3.0, 20));
             seen.page2Blank = !inkIn(image, textBoxOnView(*view, 12.0, 20.0, 20));
-            QTest::keyClick(preview, Qt::Key_End);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
             seen.afterEnd = preview->page();
             seen.lastHasEnd = inkIn(view->grab().toImage(), textBoxOnView(*view, 12.0, 20.0, 20));
             QTest::keyClick(preview, Qt::Key_Home);
