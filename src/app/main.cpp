@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/ProgressWindow.h"
+#include "ui/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,8 @@ int main(int argc, char* argv[])
     prompter.setParent(&window);
     ProgressWindow barra(&window);
     window.setProgress(&barra);
+    ReportComponent reports(prompter, &window);
+    window.setReportSystem(&reports);
     // Shutdown, logout and a plain kill save the entries of the product view before the end.
     TerminationSignals signalBridge;
     QObject::connect(&signalBridge, &TerminationSignals::terminationRequested, &window, &MainWindow::endOnSignal);

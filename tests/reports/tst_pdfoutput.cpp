@@ -4,24 +4,14 @@
 #include "reports/PdfOutput.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
-#include "reports/ReportFonts.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 constexpr double kTolerance = 0.05;
-
-// pdftotext gives a word's box from the font's ascent and descent; the baseline lies where the
-// descent begins.
-double baselineOf(const PdfWord& word)
-{
-    const QFontMetricsF metrics(reportFont(QStringLiteral("Arial"), 100));
-    return word.yMax - (word.yMax - word.yMin) * metrics.descent() / (metrics.ascent() + metrics.descent());
-}
 
 RecordedReport sampleReport(PageOrientation orientation)
 {
@@ -75,8 +65,8 @@ void TestPdfOutput::textsComeBackWhereTheyWerePlaced()
             const PdfWord* word = pages[p].word(item.text);
             QVERIFY2(word, qPrintable(item.text));
             QVERIFY2(qAbs(word->xMin - item.x) < kTolerance, qPrintable(item.text + QString::number(word->xMin)));
-            QVERIFY2(qAbs(baselineOf(*word) - item.y) < kTolerance,
-                     qPrintable(item.text + QString::number(baselineOf(*word))));
+            QVERIFY2(qAbs(word->baseline() - item.y) < kTolerance,
+                     qPrintable(item.text + QString::number(word->baseline())));
         }
     }
     // The centred texts landed on their lines: the centre of the drawn box is the line's middle.

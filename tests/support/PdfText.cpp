@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -67,4 +68,29 @@ QString pdfInfoField(const QString& path, const QString& field)
 QString pdfFonts(const QString& path)
 {
     return run(QStringLiteral("pdffonts"), {path}, nullptr);
+}
+
+QImage renderPdfPage(const QString& path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
+         QStringLiteral("-l"), number, QStringLiteral("-singlefile"), path, prefix},
+        nullptr);
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+QRect inkBox(const QImage& image, const QRect& window)
+{
+    QRect box;
+    const QRect inside = window.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
 }
