@@ -1,4 +1,6 @@
+#include "app/BidFolder.h"
 #include "app/StartupCheck.h"
+#include "app/TerminationSignals.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
@@ -6,10 +8,14 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/ProgressWindow.h"
+#include "ui/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -22,9 +28,24 @@ int main(int argc, char* argv[])
     if (qtTranslator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // The program works in its current folder, the medium handed out by the buyer.
-    const Medium medium(QDir::currentPath());
+    QApplication::setOrganizationName(QStringLiteral("cotacao"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cotacao.svg")));
     MessageBoxPrompter prompter;
+
+    // The program works in its current folder, the medium handed out by the buyer; started from the
+    // desktop menu it is in the home folder and asks where the bid is.
+    QSettings settings;
+    BidFolder bidFolder(settings, [](const QString& start) {
+        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+    });
+    const QString folder = bidFolder.resolve(QApplication::arguments(), QDir::currentPath());
+    if (folder.isEmpty())
+        return 0;
+    if (!QDir::setCurrent(folder)) {
+        prompter.errorBox(IoError(IoError::PathNotFound));
+        return 1;
+    }
+    const Medium medium(QDir::currentPath());
 
     try {
         if (!mediumIsUsable(medium, prompter))
@@ -39,6 +60,13 @@ int main(int argc, char* argv[])
     prompter.setParent(&window);
     ProgressWindow barra(&window);
     window.setProgress(&barra);
+    ReportComponent reports(prompter, &window);
+    window.setReportSystem(&reports);
+    // Shutdown, logout and a plain kill save the entries of the product view before the end.
+    TerminationSignals signalBridge;
+    QObject::connect(&signalBridge, &TerminationSignals::terminationRequested, &window, &MainWindow::endOnSignal);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &MainWindow::commitDataRequest,
+                     Qt::DirectConnection);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "Medium.h"
 
 #include "CommandError.h"
+#include "FileSystemCalls.h"
 #include "TextLines.h"
 
 #include <QDir>
@@ -9,57 +10,72 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-IoError lastOsError(int fallback)
+constexpr qint64 kReadChunk = 64 * 1024;
+
+// The text names the limit: keep the two together.
+CommandError fileTooLarge(const QString& name)
 {
-    const int error = errno;
-    return error != 0 ? IoError::fromErrno(error) : IoError(fallback);
+    return CommandError(QStringLiteral("O arquivo %1 é grande demais (mais de 256 MB) e não foi lido.").arg(name));
 }
+static_assert(Medium::ReadLimit == 256 * 1024 * 1024);
+
+// Closes a descriptor that was only read from; nothing is lost when that close fails.
+class ReadDescriptor
+{
+public:
+    ReadDescriptor(FileSystemCalls& calls, int fd) : m_calls(calls), m_fd(fd) {}
+    ~ReadDescriptor() { m_calls.close(m_fd); }
+
+private:
+    FileSystemCalls& m_calls;
+    int m_fd;
+};
 
 } // namespace
 
-FileReplacer::FileReplacer(const Medium& medium, QString name, const QString& path)
-    : m_medium(medium), m_name(std::move(name)), m_file(path)
+FileReplacer::FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls)
+    : m_calls(std::move(calls)), m_writer(path, *m_calls)
 {
-    m_medium.fault(FileOp::OpenWrite, m_name);
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw lastOsError(IoError::AccessDenied);
 }
 
 FileReplacer::~FileReplacer() = default;
 
 void FileReplacer::writeLine(const QString& line)
 {
-    writeBytes(textLine(line));
+    m_writer.write(textLine(line));
 }
 
 void FileReplacer::writeBytes(const QByteArray& bytes)
 {
-    m_medium.fault(FileOp::Write, m_name);
-    errno = 0;
-    // A full disk can accept part of a write and still report no error: compare the count.
-    if (m_file.write(bytes) != bytes.size())
-        throw lastOsError(IoError::DiskFull);
+    m_writer.write(bytes);
 }
 
 void FileReplacer::commit()
 {
-    m_medium.fault(FileOp::Commit, m_name);
-    errno = 0;
-    if (!m_file.commit())
-        throw lastOsError(IoError::DiskFull);
+    m_writer.commit();
 }
 
 Medium::Medium(QString folder) : m_folder(std::move(folder)) {}
 
-void Medium::fault(FileOp op, const QString& name) const
+void Medium::setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls)
 {
-    if (m_hook)
-        m_hook(op, name);
+    m_calls = std::move(calls);
+}
+
+FileSystemCalls& Medium::calls() const
+{
+    return m_calls ? *m_calls : FileSystemCalls::system();
+}
+
+std::shared_ptr<FileSystemCalls> Medium::sharedCalls() const
+{
+    // The real calls live as long as the program: a share that owns nothing.
+    return m_calls ? m_calls : std::shared_ptr<FileSystemCalls>(&FileSystemCalls::system(), [](FileSystemCalls*) {});
 }
 
 QString Medium::pathFor(const QString& name) const
@@ -101,21 +117,57 @@ bool Medium::exists(const QString& name) const
     return false;
 }
 
-QByteArray Medium::readAll(const QString& name) const
+QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLonger) const
 {
-    fault(FileOp::OpenRead, name);
     const QString path = pathFor(name);
     // Opening a directory as a file is refused by the platform as access denied.
     if (QFileInfo(path).isDir())
         throw IoError(IoError::AccessDenied);
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw lastOsError(IoError::FileNotFound);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw lastOsError(IoError::ReadBeyondEnd);
+    // Without O_NONBLOCK a pipe named like one of our files would hold the program until some
+    // other process opened it for writing.
+    const int fd = calls().open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        throw IoError::fromErrno(errno);
+    const ReadDescriptor file(calls(), fd);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size is known only for a regular file; a device, a pipe or a /proc entry is read until
+    // it ends or passes the limit.
+    struct stat info;
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (sized && refuseLonger && info.st_size > limit)
+        throw fileTooLarge(name);
+    // One byte past the limit shows that there is more.
+    const qint64 wanted = refuseLonger ? limit + 1 : limit;
+
+    QByteArray bytes;
+    qint64 total = 0;
+    while (total < wanted) {
+        if (bytes.size() == total) {
+            // A regular file is read into one buffer of its size; the spare byte sees its end.
+            const qint64 grow = sized && total == 0 ? info.st_size + 1 : qMax(total, kReadChunk);
+            bytes.resize(qMin(wanted, total + grow));
+        }
+        const ssize_t got = calls().read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError::fromErrno(errno);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (refuseLonger && total > limit)
+        throw fileTooLarge(name);
+    bytes.truncate(total);
     return bytes;
+}
+
+QByteArray Medium::readAll(const QString& name) const
+{
+    return readAtMost(name, ReadLimit, true);
 }
 
 QStringList Medium::readLines(const QString& name) const
@@ -136,28 +188,15 @@ QString Medium::readFirstLine(const QString& name) const
 
 QByteArray Medium::readRecord(const QString& name, int size) const
 {
-    QByteArray bytes = readAll(name);
+    const QByteArray bytes = readAtMost(name, size, false);
     if (bytes.size() < size)
         throw IoError(IoError::ReadBeyondEnd);
-    bytes.truncate(size);
     return bytes;
-}
-
-QString Medium::writablePath(const QString& name) const
-{
-    const QString path = pathFor(name);
-    // The medium is outside input: a link named like one of our files must not make us replace
-    // a file elsewhere.
-    if (QFileInfo(path).isSymLink())
-        throw IoError(IoError::AccessDenied);
-    if (QFileInfo(path).isDir())
-        throw IoError(IoError::AccessDenied);
-    return path;
 }
 
 std::unique_ptr<FileReplacer> Medium::replace(const QString& name) const
 {
-    return std::unique_ptr<FileReplacer>(new FileReplacer(*this, name, writablePath(name)));
+    return std::unique_ptr<FileReplacer>(new FileReplacer(pathFor(name), sharedCalls()));
 }
 
 void Medium::writeLines(const QString& name, const QStringList& lines) const
@@ -176,26 +215,32 @@ void Medium::writeRecord(const QString& name, const QByteArray& record) const
 
 void Medium::remove(const QString& name) const
 {
-    fault(FileOp::Remove, name);
     const QString path = pathFor(name);
-    errno = 0;
-    if (::unlink(QFile::encodeName(path).constData()) != 0)
-        throw lastOsError(IoError::FileNotFound);
+    if (calls().unlink(QFile::encodeName(path).constData()) != 0)
+        throw IoError::fromErrno(errno);
 }
 
 Medium::Probe Medium::probeWritable(const QString& name) const
 {
-    fault(FileOp::OpenWrite, name);
-    const QString path = pathFor(name);
-    errno = 0;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EROFS)
+    // An old probe is taken away by its name, never opened: it may be a second name of a file
+    // that is not ours (a hard link), which truncating would empty. A symbolic link in its place
+    // is refused as the writers refuse one.
+    const QString old = pathFor(name);
+    if (QFileInfo(old).isSymLink())
+        throw IoError(IoError::AccessDenied);
+    if (calls().unlink(QFile::encodeName(old).constData()) != 0 && errno != ENOENT) {
+        if (errno == EROFS)
             return Probe::WriteProtected;
-        throw IoError::fromErrno(error);
+        throw IoError::fromErrno(errno);
     }
-    ::close(fd);
-    ::unlink(QFile::encodeName(path).constData());
+    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(name));
+    const int fd = calls().open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EROFS)
+            return Probe::WriteProtected;
+        throw IoError::fromErrno(errno);
+    }
+    calls().close(fd);
+    calls().unlink(path.constData());
     return Probe::Writable;
 }

@@ -1,29 +1,18 @@
 #pragma once
 
+#include "AtomicFileWriter.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
-enum class FileOp
-{
-    OpenRead,
-    OpenWrite,
-    Write,
-    Commit,
-    Remove,
-};
-
-// Tests inject failures here: the hook runs before each operation and may throw an IoError.
-using FaultHook = std::function<void(FileOp op, const QString& name)>;
-
+class FileSystemCalls;
 class Medium;
 
-// Replaces one file of the medium atomically: lines go to a temporary file in the same folder,
-// which is renamed over the old file only by commit(). Destroyed without commit, the old file stays.
+// Replaces one file of the medium: lines go to a temporary file in the same folder, which is
+// renamed over the old file only by commit(). Destroyed without commit, the old file stays.
 class FileReplacer
 {
 public:
@@ -34,11 +23,11 @@ public:
 
 private:
     friend class Medium;
-    FileReplacer(const Medium& medium, QString name, const QString& path);
+    FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls);
 
-    const Medium& m_medium;
-    QString m_name;
-    QSaveFile m_file;
+    // The calls outlive the writer, which removes its temporary file through them.
+    std::shared_ptr<FileSystemCalls> m_calls;
+    AtomicFileWriter m_writer;
 };
 
 // The one way into the files of the medium: bare names in one folder, matched without regard to
@@ -56,13 +45,18 @@ public:
     // An existing regular file of that name; a directory does not count.
     bool exists(const QString& name) const;
 
+    // Files larger than this are refused before anything is read: a bid of a million products
+    // needs about 130 MB of dados.cot, and a sparse or endless file must not exhaust the memory.
+    static constexpr qint64 ReadLimit = qint64(256) * 1024 * 1024;
+
+    // Throws a CommandError naming the file when it holds more than ReadLimit bytes.
     QByteArray readAll(const QString& name) const;
     QStringList readLines(const QString& name) const;
     // The lines by the whole-file reader's rules (splitListLines), for the lists read in one go.
     QStringList readListLines(const QString& name) const;
     // The first line, or the empty text for an empty file.
     QString readFirstLine(const QString& name) const;
-    // The first `size` bytes; a shorter file is "Read beyond end of file".
+    // The first `size` bytes, whatever follows them; a shorter file is "Read beyond end of file".
     QByteArray readRecord(const QString& name, int size) const;
 
     std::unique_ptr<FileReplacer> replace(const QString& name) const;
@@ -75,17 +69,18 @@ public:
         Writable,
         WriteProtected,
     };
-    // Creates (or truncates) the probe file and deletes it again. A read-only medium answers
-    // WriteProtected; any other failure is thrown.
+    // Removes an old probe file by its name, creates a new one and deletes it again. A read-only
+    // medium answers WriteProtected; any other failure is thrown.
     Probe probeWritable(const QString& name) const;
 
-    void setFaultHook(FaultHook hook) { m_hook = std::move(hook); }
+    // Tests put calls here that fail where a real medium would; the default is the real calls.
+    void setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls);
 
 private:
-    friend class FileReplacer;
-    void fault(FileOp op, const QString& name) const;
-    QString writablePath(const QString& name) const;
+    QByteArray readAtMost(const QString& name, qint64 limit, bool refuseLonger) const;
+    FileSystemCalls& calls() const;
+    std::shared_ptr<FileSystemCalls> sharedCalls() const;
 
     QString m_folder;
-    FaultHook m_hook;
+    std::shared_ptr<FileSystemCalls> m_calls;
 };

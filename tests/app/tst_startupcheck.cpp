@@ -55,7 +55,7 @@ private slots:
     void allPresent();
     void missingFiles_data();
     void missingFiles();
-    void existingProbeIsTruncatedAndDeleted();
+    void existingProbeIsDeleted();
     void writeProtected_data();
     void writeProtected();
     void probeThroughLinkIsAnError();
@@ -97,21 +97,17 @@ void TestStartupCheck::missingFiles()
         }
     }
     // The probe runs whether or not a file is missing.
-    QStringList written;
-    medium.medium().setFaultHook([&](FileOp op, const QString& name) {
-        if (op == FileOp::OpenWrite)
-            written << name;
-    });
+    FaultyCalls& calls = medium.faults();
     ScriptedPrompter prompter;
     if (!missing.isEmpty())
         prompter.expect(MessageKind::Information, MessageButtons::Ok, kMissing, MessageAnswer::Ok);
     QCOMPARE(mediumIsUsable(medium.medium(), prompter), missing.isEmpty());
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
-    QCOMPARE(written, QStringList{"tmp.txt"});
+    QCOMPARE(calls.names(FaultyCalls::Call::Create), QStringList{"tmp.txt"});
     QVERIFY(!medium.has("tmp.txt"));
 }
 
-void TestStartupCheck::existingProbeIsTruncatedAndDeleted()
+void TestStartupCheck::existingProbeIsDeleted()
 {
     TempMedium medium;
     putAll(medium);

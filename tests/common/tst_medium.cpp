@@ -1,15 +1,22 @@
+#include "common/AtomicWrite.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
+#include "support/ErrorBox.h"
+#include "support/FaultyCalls.h"
+#include "support/ScratchMount.h"
 #include "support/TempMedium.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+using Call = FaultyCalls::Call;
 
 namespace {
 
@@ -32,32 +39,6 @@ template <typename Call> bool throwsIoError(Call call, int code, const QString& 
     qWarning("no IoError thrown");
     return false;
 }
-
-// A tmpfs mounted on a folder of its own, unmounted again when it goes out of scope.
-class TmpfsMount
-{
-public:
-    explicit TmpfsMount(const QString& options)
-    {
-        m_mounted = m_dir.isValid() && QProcess::execute(QStringLiteral("mount"),
-                                                         {"-t", "tmpfs", "-o", options, "tmpfs", m_dir.path()}) == 0;
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
-    }
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-    bool remountReadOnly() const
-    {
-        return QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", m_dir.path()}) == 0;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -86,12 +67,21 @@ private slots:
     void readRecord();
     void failedReplaceKeepsOldFile_data();
     void failedReplaceKeepsOldFile();
+    void shortWritesAreCompleted();
+    void folderSync_data();
+    void folderSync();
+    void replacedFileKeepsMode_data();
+    void replacedFileKeepsMode();
     void linkIsNotReplaced();
     void readingThroughLink();
     void danglingLinkBesideFileInOtherCase();
-    void probeTruncatesAndDeletes();
+    void probeLeavesHardLinkedFileAlone();
     void readOnlyMedium();
+    void fullMedium_data();
     void fullMedium();
+    void readLimit_data();
+    void readLimit();
+    void recordOfHugeFile();
     void errorTexts_data();
     void errorTexts();
 };
@@ -168,33 +158,36 @@ void TestMedium::readRecord()
 
 void TestMedium::failedReplaceKeepsOldFile_data()
 {
-    QTest::addColumn<FileOp>("failingOp");
-    QTest::newRow("open") << FileOp::OpenWrite;
-    QTest::newRow("write") << FileOp::Write;
-    QTest::newRow("commit") << FileOp::Commit;
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("create, write-protected") << Call::Create << EROFS << IoError::AccessDenied;
+    QTest::newRow("write, disk full") << Call::Write << ENOSPC << IoError::DiskFull;
+    QTest::newRow("fsync, disk full") << Call::Fsync << ENOSPC << IoError::DiskFull;
+    QTest::newRow("close, medium removed") << Call::Close << EIO << 31;
+    QTest::newRow("rename, access denied") << Call::Rename << EACCES << IoError::AccessDenied;
 }
 
 void TestMedium::failedReplaceKeepsOldFile()
 {
-    QFETCH(FileOp, failingOp);
+    QFETCH(Call, call);
+    QFETCH(int, error);
+    QFETCH(int, code);
     TempMedium temp;
     const QByteArray old("1,Caneta,10.000,0.5000,Bic\r\n");
     temp.put("dados.cot", old);
     Medium& medium = temp.medium();
-    QStringList seen;
-    medium.setFaultHook([&](FileOp op, const QString& name) {
-        seen << name;
-        if (op == failingOp)
-            throw IoError(IoError::DiskFull);
-    });
+    const QString text = IoError(code).text();
 
-    QVERIFY(throwsIoError([&] { medium.writeLines("dados.cot", {"2,Papel,1.000,0.0000,"}); }, IoError::DiskFull,
-                          "Disk full"));
+    temp.faults().failNth(call, 1, error);
+    QVERIFY(throwsIoError([&] { medium.writeLines("dados.cot", {"2,Papel,1.000,0.0000,"}); }, code, text));
+    QCOMPARE(temp.faults().failedAt(), std::optional<Call>(call));
     QCOMPARE(temp.bytes("dados.cot"), old);
     QCOMPARE(entries(temp.path()), QStringList{"dados.cot"});
-    QVERIFY(seen.contains("dados.cot"));
 
     // The same through a replacer that is written line by line and dropped by the error.
+    temp.faults().failNth(call, 1, error);
     QVERIFY(throwsIoError(
         [&] {
             auto file = medium.replace("dados.cot");
@@ -202,9 +195,79 @@ void TestMedium::failedReplaceKeepsOldFile()
             file->writeLine("b");
             file->commit();
         },
-        IoError::DiskFull, "Disk full"));
+        code, text));
     QCOMPARE(temp.bytes("dados.cot"), old);
     QCOMPARE(entries(temp.path()), QStringList{"dados.cot"});
+}
+
+// A medium that takes only a few bytes per write still gets the whole file: every count is
+// checked and the rest written again.
+void TestMedium::shortWritesAreCompleted()
+{
+    TempMedium temp;
+    temp.put("dados.cot", "velho\r\n");
+    temp.faults().limitWrites(7);
+    // More than the writer buffers at once, so that it writes more than once.
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("%1,1,PRODUTO %1,UNIDADE,1.000,,0.0000").arg(i);
+    temp.medium().writeLines("dados.cot", lines);
+    QCOMPARE(temp.medium().readLines("dados.cot"), lines);
+    QVERIFY(temp.faults().count(Call::Write) > 3000);
+    QCOMPARE(entries(temp.path()), QStringList{"dados.cot"});
+}
+
+// Once the new file has been renamed into place, a folder that cannot be synced is reported,
+// except by file systems that have no such sync at all (EINVAL).
+void TestMedium::folderSync_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("not supported") << EINVAL << QString();
+    QTest::newRow("device error") << EIO << "I/O error 31.";
+}
+
+void TestMedium::folderSync()
+{
+    QFETCH(int, error);
+    QFETCH(QString, box);
+    TempMedium temp;
+    temp.put("regcab.txt", "velho\r\n");
+    temp.faults().failNth(Call::SyncFolder, 1, error);
+    QCOMPARE(errorBoxOf([&] { temp.medium().writeLines("regcab.txt", {"novo"}); }), box);
+    QCOMPARE(temp.faults().failedAt(), std::optional<Call>(Call::SyncFolder));
+    QCOMPARE(temp.bytes("regcab.txt"), QByteArray("novo\r\n"));
+    QCOMPARE(entries(temp.path()), QStringList{"regcab.txt"});
+}
+
+// A replaced file keeps the permissions it had; a new one gets rw-r--r--.
+void TestMedium::replacedFileKeepsMode_data()
+{
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<int>("newMode");
+    QTest::newRow("private") << 0600 << 0600;
+    QTest::newRow("group readable") << 0640 << 0640;
+    QTest::newRow("read-only for all") << 0444 << 0444;
+    QTest::newRow("no old file") << -1 << 0644;
+}
+
+void TestMedium::replacedFileKeepsMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, newMode);
+    TempMedium temp;
+    const QByteArray path = QFile::encodeName(QDir(temp.path()).filePath("regin.txt"));
+    if (oldMode >= 0) {
+        temp.put("regin.txt", "velho\r\n");
+        QCOMPARE(::chmod(path.constData(), mode_t(oldMode)), 0);
+    }
+    const mode_t umaskBefore = ::umask(022);
+    temp.medium().writeLines("regin.txt", {"novo"});
+    ::umask(umaskBefore);
+    struct stat info;
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), newMode);
+    QCOMPARE(temp.bytes("regin.txt"), QByteArray("novo\r\n"));
 }
 
 void TestMedium::linkIsNotReplaced()
@@ -218,6 +281,8 @@ void TestMedium::linkIsNotReplaced()
 
     QVERIFY(throwsIoError([&] { medium.writeLines("regin.txt", {"x"}); }, IoError::AccessDenied, "File access denied"));
     QVERIFY(throwsIoError([&] { medium.writeRecord("REGIN.TXT", "y"); }, IoError::AccessDenied, "File access denied"));
+    QVERIFY(throwsIoError([&] { writeFileAtomically(QDir(temp.path()).filePath("REGIN.TXT"), "z"); },
+                          IoError::AccessDenied, "File access denied"));
     QCOMPARE(readFile(target), QByteArray("original\r\n"));
     QVERIFY(QFileInfo(QDir(temp.path()).filePath("REGIN.TXT")).isSymLink());
     QCOMPARE(entries(temp.path()), QStringList{"REGIN.TXT"});
@@ -254,28 +319,35 @@ void TestMedium::danglingLinkBesideFileInOtherCase()
     QVERIFY(!QFile::exists(target));
 }
 
-void TestMedium::probeTruncatesAndDeletes()
+// An old tmp.txt may be a second name (a hard link) of a file elsewhere: the probe takes the name
+// away and never opens what it names.
+void TestMedium::probeLeavesHardLinkedFileAlone()
 {
     TempMedium temp;
-    temp.put("TMP.TXT", "conteúdo antigo");
-    // A second name for the same file shows what the probe did to it before deleting it.
-    const QString witness = QDir(temp.path()).filePath("witness");
-    QVERIFY(::link(QFile::encodeName(QDir(temp.path()).filePath("TMP.TXT")).constData(),
-                   QFile::encodeName(witness).constData()) == 0);
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath("planilha.txt");
+    const QByteArray content("conteúdo de outro programa\r\n");
+    writeFile(outside, content);
+    const QString probe = QDir(temp.path()).filePath("TMP.TXT");
+    QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(probe).constData()), 0);
 
     QCOMPARE(temp.medium().probeWritable("tmp.txt"), Medium::Probe::Writable);
-    QCOMPARE(entries(temp.path()), QStringList{"witness"});
-    QCOMPARE(readFile(witness), QByteArray());
+    QCOMPARE(readFile(outside), content);
+    QVERIFY(entries(temp.path()).isEmpty());
 
+    // With no old entry, the probe is created as a new file and removed again.
+    QCOMPARE(temp.faults().names(Call::Create), QStringList());
     QCOMPARE(temp.medium().probeWritable("tmp.txt"), Medium::Probe::Writable);
-    QCOMPARE(entries(temp.path()), QStringList{"witness"});
+    QCOMPARE(temp.faults().names(Call::Create), QStringList{"tmp.txt"});
+    QVERIFY(entries(temp.path()).isEmpty());
+    QCOMPARE(readFile(outside), content);
 }
 
 void TestMedium::readOnlyMedium()
 {
-    TmpfsMount mount(QStringLiteral("size=1m"));
+    ScratchMount mount(ScratchMount::Kind::Tmpfs, QStringLiteral("1m"));
     if (!mount.mounted())
-        QSKIP("mounting a tmpfs is not permitted here (needs root): no read-only medium to test with");
+        QSKIP(qPrintable(mount.skipReason() + QStringLiteral(": no read-only medium to test with")));
     writeFile(QDir(mount.path()).filePath("regcab.txt"), "linha\r\n");
     QVERIFY(mount.remountReadOnly());
 
@@ -289,19 +361,33 @@ void TestMedium::readOnlyMedium()
     QCOMPARE(entries(mount.path()), QStringList{"regcab.txt"});
 }
 
+// Qt 6.4's QSaveFile loses the error of its last flush: on a full medium it replaced every file
+// under 16 KB with an empty one and reported success.
+void TestMedium::fullMedium_data()
+{
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("small file, small replacement") << 180 << 3;
+    QTest::newRow("small file, large replacement") << 180 << 4000;
+    QTest::newRow("large file, large replacement") << 20000 << 4000;
+}
+
 void TestMedium::fullMedium()
 {
-    TmpfsMount mount(QStringLiteral("size=64k"));
+    QFETCH(int, oldSize);
+    QFETCH(int, lineCount);
+    ScratchMount mount(ScratchMount::Kind::Tmpfs, QStringLiteral("64k"));
     if (!mount.mounted())
-        QSKIP("mounting a tmpfs is not permitted here (needs root): no full medium to test with");
-    const QByteArray old(20000, 'v');
+        QSKIP(qPrintable(mount.skipReason() + QStringLiteral(": no full medium to test with")));
+    const QByteArray old(oldSize, 'v');
     writeFile(QDir(mount.path()).filePath("dados.cot"), old);
+    QVERIFY(mount.fill("enche") > 0);
 
     const Medium medium(mount.path());
-    const QStringList lines(4000, QString(60, QLatin1Char('n')));
+    const QStringList lines(lineCount, QString(60, QLatin1Char('n')));
     QVERIFY(throwsIoError([&] { medium.writeLines("dados.cot", lines); }, IoError::DiskFull, "Disk full"));
     QCOMPARE(readFile(QDir(mount.path()).filePath("dados.cot")), old);
-    QCOMPARE(entries(mount.path()), QStringList{"dados.cot"});
+    QCOMPARE(entries(mount.path()), (QStringList{"dados.cot", "enche"}));
 
     QVERIFY(throwsIoError(
         [&] {
@@ -312,7 +398,69 @@ void TestMedium::fullMedium()
         },
         IoError::DiskFull, "Disk full"));
     QCOMPARE(readFile(QDir(mount.path()).filePath("dados.cot")), old);
-    QCOMPARE(entries(mount.path()), QStringList{"dados.cot"});
+    QCOMPARE(entries(mount.path()), (QStringList{"dados.cot", "enche"}));
+
+    // With room again the same medium takes the file.
+    QVERIFY(QFile::remove(QDir(mount.path()).filePath("enche")));
+    medium.writeLines("dados.cot", {"novo"});
+    QCOMPARE(readFile(QDir(mount.path()).filePath("dados.cot")), QByteArray("novo\r\n"));
+}
+
+// A file is refused before it is read when it holds more than the limit; a file whose size is not
+// known (a device, a pipe) is read up to one byte past the limit and refused there.
+void TestMedium::readLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("sparse 8 GB") << "sparse" << qint64(8) * 1024 * 1024 * 1024 << true;
+    QTest::newRow("sparse, one byte over") << "sparse" << Medium::ReadLimit + 1 << true;
+    QTest::newRow("sparse, at the limit") << "sparse" << Medium::ReadLimit << false;
+    QTest::newRow("link to an endless device") << "zero" << qint64(-1) << true;
+    QTest::newRow("pipe nobody writes to") << "fifo" << qint64(0) << false;
+}
+
+void TestMedium::readLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, refused);
+    TempMedium temp;
+    const QString path = QDir(temp.path()).filePath("REGDES.TXT");
+    if (kind == "sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    }
+
+    QByteArray bytes;
+    const QString box = errorBoxOf([&] { bytes = temp.medium().readAll("regdes.txt"); });
+    if (refused) {
+        QCOMPARE(box, QStringLiteral("O arquivo regdes.txt é grande demais (mais de 256 MB) e não foi lido."));
+    } else {
+        QCOMPARE(box, QString());
+        QCOMPARE(bytes.size(), size);
+    }
+    // Every reader goes through the same limit.
+    if (refused)
+        QVERIFY_THROWS_EXCEPTION(CommandError, temp.medium().readLines("regdes.txt"));
+}
+
+// Only the record is read from a file that holds one: its length does not matter.
+void TestMedium::recordOfHugeFile()
+{
+    TempMedium temp;
+    QFile file(QDir(temp.path()).filePath("cliente.cot"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(QByteArray(176, 'c')), 176);
+    QVERIFY(file.resize(qint64(8) * 1024 * 1024 * 1024));
+    file.close();
+    QCOMPARE(temp.medium().readRecord("cliente.cot", 176), QByteArray(176, 'c'));
 }
 
 void TestMedium::errorTexts_data()

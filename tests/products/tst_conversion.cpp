@@ -6,6 +6,7 @@
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
+#include "support/ErrorBox.h"
 #include "support/ProgressTrace.h"
 #include "support/RecordingProgress.h"
 #include "support/TempMedium.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -60,6 +63,10 @@ private slots:
     void failedWriteKeepsFiles();
     void precisaConverter_data();
     void precisaConverter();
+    void automaticConversionKeepsQuotes_data();
+    void automaticConversionKeepsQuotes();
+    void replacingConversionKeepsCopy_data();
+    void replacingConversionKeepsCopy();
 };
 
 void TestConversion::convertsMedium()
@@ -186,7 +193,8 @@ void TestConversion::emptyInputs()
     TempMedium temp;
     temp.put(kRegmedFile, regmed);
     temp.put(kRegoutFile, regout);
-    temp.putLines(kDadosFile, {"9,1,VELHO,UN,1.000,M,9.0000"});
+    // An old file without quotations, which the conversion replaces.
+    temp.putLines(kDadosFile, {"9,1,VELHO,UN,1.000,,0.0000"});
     QuotationState state;
     state.cabecalho = header(0);
     RecordingProgress progress;
@@ -233,10 +241,13 @@ void TestConversion::discardsPrices()
     state.mat_prod[0].marca = QStringLiteral("XPTO");
     grava_dados(state, temp.medium(), progress);
     state.descarrega_matriz();
-    QVERIFY(temp.bytes(kDadosFile).contains("XPTO,3.5000"));
+    const QByteArray quoted = temp.bytes(kDadosFile);
+    QVERIFY(quoted.contains("XPTO,3.5000"));
 
-    cria_tab_produtos(state, temp.medium(), progress);
+    // As "Recomeçar" asks for it; the quoted file is kept aside first.
+    cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork);
     QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,2.000,,0.0000\r\n"));
+    QCOMPARE(temp.bytes(kDadosBackupFile), quoted);
 }
 
 void TestConversion::missingInput_data()
@@ -270,25 +281,30 @@ void TestConversion::missingInput()
 
 void TestConversion::failedWriteKeepsFiles_data()
 {
+    // dados.cot is written first, cliente.cot second: the second new file is the header's.
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("op");
-    QTest::addColumn<int>("writesBefore");
+    QTest::addColumn<FaultyCalls::Call>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("error");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("dados.cot write-protected") << kDadosFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
-    QTest::newRow("dados.cot disk full part-way") << kDadosFile << int(FileOp::Write) << 2 << IoError::DiskFull;
-    QTest::newRow("dados.cot medium removed at close") << kDadosFile << int(FileOp::Commit) << 0 << 21;
-    QTest::newRow("cliente.cot write-protected")
-        << kClienteFile << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
-    QTest::newRow("cliente.cot disk full") << kClienteFile << int(FileOp::Write) << 0 << IoError::DiskFull;
-    QTest::newRow("cliente.cot disk full at close") << kClienteFile << int(FileOp::Commit) << 0 << IoError::DiskFull;
+    using Call = FaultyCalls::Call;
+    QTest::newRow("dados.cot write-protected") << kDadosFile << Call::Create << 1 << EROFS << IoError::AccessDenied;
+    // Writes of a few bytes each, as on a filling medium; the third one finds no room.
+    QTest::newRow("dados.cot disk full part-way") << kDadosFile << Call::Write << 3 << ENOSPC << IoError::DiskFull;
+    // The two lists read before are closed first.
+    QTest::newRow("dados.cot medium removed at close") << kDadosFile << Call::Close << 3 << EIO << 31;
+    QTest::newRow("cliente.cot write-protected") << kClienteFile << Call::Create << 2 << EROFS << IoError::AccessDenied;
+    QTest::newRow("cliente.cot disk full") << kClienteFile << Call::Write << 2 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("cliente.cot disk full at sync") << kClienteFile << Call::Fsync << 2 << ENOSPC << IoError::DiskFull;
 }
 
 void TestConversion::failedWriteKeepsFiles()
 {
     QFETCH(QString, file);
-    QFETCH(int, op);
-    QFETCH(int, writesBefore);
+    QFETCH(FaultyCalls::Call, call);
+    QFETCH(int, nth);
+    QFETCH(int, error);
     QFETCH(int, code);
 
     TempMedium temp;
@@ -303,21 +319,26 @@ void TestConversion::failedWriteKeepsFiles()
 
     QuotationState state;
     state.cabecalho = header(0);
-    temp.failAt(file, FileOp(op), code, writesBefore);
+    temp.faults().failNth(call, nth, error);
+    if (file == kDadosFile && call == FaultyCalls::Call::Write)
+        temp.faults().limitWrites(10);
     RecordingProgress progress;
     try {
-        cria_tab_produtos(state, temp.medium(), progress);
+        cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork);
         QFAIL("the conversion did not fail");
     } catch (const IoError& error) {
         QCOMPARE(error.code(), code);
     }
-    temp.medium().setFaultHook({});
+    QVERIFY(temp.faults().failedAt());
+    temp.clearFaults();
 
     QVERIFY(progress.visible());
     QCOMPARE(progress.captions().last(), kCaptionGravando);
     QCOMPARE(state.mat_prod.size(), 3);
     QCOMPARE(temp.bytes(kClienteFile), oldHeader);
-    QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    // The five files and the copy of the quoted working file, nothing left over.
+    QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    QCOMPARE(temp.bytes(kDadosBackupFile), priced);
     if (file == kDadosFile) {
         QCOMPARE(state.cabecalho.produtos_ok, 0);
         QCOMPARE(temp.bytes(kDadosFile), priced);
@@ -357,6 +378,95 @@ void TestConversion::precisaConverter()
     QuotationState state;
     state.cabecalho.produtos_ok = produtos_ok;
     QCOMPARE(::precisaConverter(state, temp.medium()), converts);
+}
+
+void TestConversion::automaticConversionKeepsQuotes_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a price") << QByteArray("1,1,A,UNIDADE,1.000,,0.0001\r\n") << true;
+    QTest::newRow("a brand without price") << QByteArray("1,1,A,UNIDADE,1.000,ACME,0.0000\r\n") << true;
+    QTest::newRow("a price on the last line")
+        << QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,1.000,,12.0000") << true;
+    QTest::newRow("a blank brand, no price") << QByteArray("1,1,A,UNIDADE,1.000,   ,0.0000\r\n") << false;
+    QTest::newRow("a negative price") << QByteArray("1,1,A,UNIDADE,1.000,,-2.0000\r\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestConversion::automaticConversionKeepsQuotes()
+{
+    // cliente.cot unreadable leaves produtos_ok 0 in memory: the commands convert before they load.
+    QFETCH(QByteArray, dados);
+    QFETCH(bool, kept);
+
+    TempMedium temp;
+    temp.putLines(kRegmedFile, {"UN UNIDADE"});
+    temp.putLines(kRegoutFile, {"1,1,A,UN,1,", "2,1,B,UN,1,"});
+    temp.put(kDadosFile, dados);
+    QuotationState state;
+    RecordingProgress progress;
+    QVERIFY(::precisaConverter(state, temp.medium()));
+    cria_tab_produtos(state, temp.medium(), progress);
+
+    QCOMPARE(state.cabecalho.produtos_ok, 1);
+    QVERIFY(!temp.has(kDadosBackupFile));
+    if (kept) {
+        QCOMPARE(temp.bytes(kDadosFile), dados);
+        // The record in memory is not the buyer's header: it is not written over cliente.cot.
+        QVERIFY(!temp.has(kClienteFile));
+        QVERIFY(progress.captions().isEmpty());
+    } else {
+        QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,1.000,,0.0000\r\n"));
+        QCOMPARE(dad_cab::fromRecord(temp.bytes(kClienteFile)).produtos_ok, 1);
+    }
+}
+
+void TestConversion::replacingConversionKeepsCopy_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<bool>("copyFails");
+    QTest::addColumn<QByteArray>("backupAfter");
+
+    const QByteArray quoted = "1,1,A,UNIDADE,1.000,ACME,2.5000\r\n";
+    const QByteArray olderCopy = "1,1,A,UNIDADE,1.000,VELHA,1.0000\r\n";
+    QTest::newRow("quoted file copied") << quoted << false << quoted;
+    // A second "Recomeçar" must not replace the copy of real prices with a file of zeros.
+    QTest::newRow("unquoted file, older copy stays")
+        << QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n") << false << olderCopy;
+    QTest::newRow("copy fails, nothing replaced") << quoted << true << olderCopy;
+}
+
+void TestConversion::replacingConversionKeepsCopy()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(bool, copyFails);
+    QFETCH(QByteArray, backupAfter);
+
+    TempMedium temp;
+    temp.putLines(kRegmedFile, {"UN UNIDADE"});
+    temp.putLines(kRegoutFile, {"1,1,A,UN,1,"});
+    temp.put(kDadosFile, dados);
+    temp.put(kDadosBackupFile, "1,1,A,UNIDADE,1.000,VELHA,1.0000\r\n");
+    const QByteArray oldHeader = header(1).toRecord();
+    temp.put(kClienteFile, oldHeader);
+    if (copyFails)
+        temp.faults().failNth(FaultyCalls::Call::Write, 1, ENOSPC, kDadosBackupFile);
+    QuotationState state;
+    state.cabecalho = header(1);
+    NullProgress progress;
+
+    const QString error =
+        errorBoxOf([&] { cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork); });
+    QCOMPARE(temp.bytes(kDadosBackupFile), backupAfter);
+    if (copyFails) {
+        QCOMPARE(error, QStringLiteral("Disk full."));
+        QCOMPARE(temp.bytes(kDadosFile), dados);
+        QCOMPARE(temp.bytes(kClienteFile), oldHeader);
+    } else {
+        QCOMPARE(error, QString());
+        QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 dad_prod product(qint32 codigo, const QString& nome, const QString& unidade, double quant, const QString& marca,
@@ -470,21 +472,28 @@ void TestWorkingFile::missingFileStopsLoad()
 
 void TestWorkingFile::failedSaveKeepsPrices_data()
 {
-    QTest::addColumn<int>("op");
-    QTest::addColumn<int>("writesBefore");
+    // With `writeLimit`, every write takes only that many bytes, as on a filling medium.
+    QTest::addColumn<FaultyCalls::Call>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("writeLimit");
+    QTest::addColumn<int>("error");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("write-protected") << int(FileOp::OpenWrite) << 0 << IoError::AccessDenied;
-    QTest::newRow("disk full at the first line") << int(FileOp::Write) << 0 << IoError::DiskFull;
-    QTest::newRow("disk full part-way") << int(FileOp::Write) << 2 << IoError::DiskFull;
-    QTest::newRow("medium removed at the last line") << int(FileOp::Write) << 3 << 21;
-    QTest::newRow("disk full at close") << int(FileOp::Commit) << 0 << IoError::DiskFull;
+    using Call = FaultyCalls::Call;
+    QTest::newRow("write-protected") << Call::Create << 1 << 0 << EROFS << IoError::AccessDenied;
+    QTest::newRow("disk full at the first write") << Call::Write << 1 << 0 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("disk full part-way") << Call::Write << 3 << 16 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("medium removed at the last bytes") << Call::Write << 8 << 16 << EIO << 31;
+    QTest::newRow("disk full at sync") << Call::Fsync << 1 << 0 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("medium removed before the rename") << Call::Rename << 1 << 0 << EIO << 31;
 }
 
 void TestWorkingFile::failedSaveKeepsPrices()
 {
-    QFETCH(int, op);
-    QFETCH(int, writesBefore);
+    QFETCH(FaultyCalls::Call, call);
+    QFETCH(int, nth);
+    QFETCH(int, writeLimit);
+    QFETCH(int, error);
     QFETCH(int, code);
 
     TempMedium temp;
@@ -502,7 +511,8 @@ void TestWorkingFile::failedSaveKeepsPrices()
         p.valor += 10;
         p.marca = QStringLiteral("NOVA");
     }
-    temp.failAt(kDadosFile, FileOp(op), code, writesBefore);
+    temp.faults().failNth(call, nth, error);
+    temp.faults().limitWrites(size_t(writeLimit));
     RecordingProgress progress;
     try {
         grava_dados(state, temp.medium(), progress);
@@ -513,7 +523,8 @@ void TestWorkingFile::failedSaveKeepsPrices()
     QVERIFY(progress.visible());
     QCOMPARE(progress.captions().last(), kCaptionGravando);
 
-    temp.medium().setFaultHook({});
+    QVERIFY(temp.faults().failedAt());
+    temp.clearFaults();
     QCOMPARE(temp.bytes(kDadosFile), saved);
     QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     QuotationState reloaded;

@@ -1,6 +1,5 @@
 #include "TempMedium.h"
 
-#include "common/CommandError.h"
 #include "common/TextLines.h"
 
 #include <QDir>
@@ -40,14 +39,17 @@ void TempMedium::copyFrom(const QString& folder) const
         QFile::copy(source.filePath(entry), QDir(path()).filePath(entry));
 }
 
-void TempMedium::failAt(const QString& name, FileOp op, int code, int writesBefore)
+FaultyCalls& TempMedium::faults()
 {
-    auto writes = std::make_shared<int>(0);
-    m_medium.setFaultHook([=](FileOp at, const QString& target) {
-        if (target != name || at != op)
-            return;
-        if (at == FileOp::Write && (*writes)++ < writesBefore)
-            return;
-        throw IoError(code);
-    });
+    if (!m_faults) {
+        m_faults = std::make_shared<FaultyCalls>();
+        m_medium.setFileSystemCalls(m_faults);
+    }
+    return *m_faults;
+}
+
+void TempMedium::clearFaults()
+{
+    m_faults.reset();
+    m_medium.setFileSystemCalls(nullptr);
 }

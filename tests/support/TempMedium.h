@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/Medium.h"
+#include "support/FaultyCalls.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // A fresh medium folder for one test, with helpers to lay down and read back raw bytes.
 class TempMedium
@@ -20,13 +23,16 @@ public:
     void putLines(const QString& name, const QStringList& lines) const;
     QByteArray bytes(const QString& name) const;
     bool has(const QString& name) const;
-    // Makes operation `op` on `name` fail with the I/O error `code`; for writes, only after
-    // `writesBefore` writes have gone through.
-    void failAt(const QString& name, FileOp op, int code, int writesBefore = 0);
+    // The medium's file-system calls from now on, recorded and ready to fail as told; a fresh set
+    // on the first use after clearFaults().
+    FaultyCalls& faults();
+    // Back to the plain calls, as a medium that works again.
+    void clearFaults();
     // Copies every file of a fixture folder into the medium.
     void copyFrom(const QString& folder) const;
 
 private:
     QTemporaryDir m_dir;
     Medium m_medium;
+    std::shared_ptr<FaultyCalls> m_faults;
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 const QString kCode = QStringLiteral("C");
@@ -261,15 +263,11 @@ void TestProductSearch::failedSecondLoadReturnsToHeader()
     const MainWindowControls& c = f.c();
     c.Cotaopelocdigo1->trigger();
     f.type("20");
-    int loads = 0;
-    f.medium.medium().setFaultHook([&loads](FileOp op, const QString& name) {
-        if (op == FileOp::OpenRead && name == QLatin1String("dados.cot") && ++loads == 2)
-            throw IoError(IoError::AccessDenied);
-    });
+    f.medium.faults().failNth(FaultyCalls::Call::OpenRead, 2, EACCES, QStringLiteral("dados.cot"));
     f.prompter.expect(MessageKind::Error, "File access denied.");
     c.bt_busca_prd_nome->click();
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
-    QCOMPARE(loads, 2);
+    QCOMPARE(f.medium.faults().count(FaultyCalls::Call::OpenRead, QStringLiteral("dados.cot")), 2);
     QVERIFY(!f.progress.visible());
     QVERIFY(!c.cidade->isHidden());
     QVERIFY(c.ed_cod_ent->isHidden());

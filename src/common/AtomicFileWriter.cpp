@@ -1,0 +1,130 @@
+#include "AtomicFileWriter.h"
+
+#include "CommandError.h"
+#include "FileSystemCalls.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qsizetype kBufferSize = 64 * 1024;
+constexpr int kNameAttempts = 100;
+constexpr mode_t kNewFileMode = 0644;
+
+// Short and plain ASCII, so that the name is valid on a FAT stick and in 8.3 form.
+QByteArray temporaryName(const QByteArray& folder)
+{
+    const quint32 number = QRandomGenerator::global()->bounded(10000u);
+    return folder + "/~cot" + QByteArray::number(number).rightJustified(4, '0') + ".tmp";
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& calls) : m_calls(calls)
+{
+    const QFileInfo info(targetPath);
+    m_target = QFile::encodeName(info.absoluteFilePath());
+    m_folder = QFile::encodeName(info.absolutePath());
+
+    mode_t mode = kNewFileMode;
+    bool keepMode = false;
+    struct stat old;
+    if (::lstat(m_target.constData(), &old) == 0) {
+        if (S_ISLNK(old.st_mode) || S_ISDIR(old.st_mode))
+            throw IoError(IoError::AccessDenied);
+        mode = old.st_mode & 07777;
+        keepMode = true;
+    } else if (errno != ENOENT) {
+        throw IoError::fromErrno(errno);
+    }
+
+    for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
+        m_temporary = temporaryName(m_folder);
+        m_fd = m_calls.open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (m_fd < 0 && errno != EEXIST)
+            throw IoError::fromErrno(errno);
+    }
+    if (m_fd < 0)
+        throw IoError::fromErrno(EEXIST);
+    // The creation mode went through the umask; the old file's own mode is what the user chose.
+    // A FAT medium keeps no modes and refuses this, which changes nothing.
+    if (keepMode)
+        (void)::fchmod(m_fd, mode);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!m_done)
+        discard();
+}
+
+void AtomicFileWriter::discard()
+{
+    m_done = true;
+    const int error = errno;
+    if (m_fd >= 0)
+        m_calls.close(m_fd);
+    m_fd = -1;
+    m_calls.unlink(m_temporary.constData());
+    errno = error;
+}
+
+void AtomicFileWriter::fail(int error)
+{
+    discard();
+    throw IoError::fromErrno(error);
+}
+
+void AtomicFileWriter::write(const QByteArray& bytes)
+{
+    if (m_done)
+        throw IoError(IoError::AccessDenied);
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kBufferSize)
+        flushBuffer();
+}
+
+void AtomicFileWriter::flushBuffer()
+{
+    const char* data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    // A full medium takes part of a write and fails only the next one: write until all is taken.
+    while (left > 0) {
+        const ssize_t written = m_calls.write(m_fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            fail(errno);
+        if (written == 0)
+            fail(ENOSPC);
+        data += written;
+        left -= written;
+    }
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::commit()
+{
+    if (m_done)
+        throw IoError(IoError::AccessDenied);
+    flushBuffer();
+    if (m_calls.fsync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (m_calls.close(fd) != 0)
+        fail(errno);
+    if (m_calls.rename(m_temporary.constData(), m_target.constData()) != 0)
+        fail(errno);
+    m_done = true;
+    // The new file is in place and complete; only the durability of its name is left. A file
+    // system that cannot sync a folder answers EINVAL, which is no failure.
+    if (m_calls.syncFolder(m_folder.constData()) != 0 && errno != EINVAL)
+        throw IoError::fromErrno(errno);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class FileSystemCalls;
+
+// Replaces one file so that it holds either all its old bytes or all its new ones. The bytes go to
+// a new temporary file beside the target; commit() syncs it, renames it over the target and syncs
+// the folder. Every call is checked and every failure is thrown as an IoError, with the temporary
+// file removed and the target untouched. Destroyed without commit, it leaves the target as it was.
+//
+// We do not use QSaveFile: on a full medium Qt 6.4 drops the error of its last flush and commits
+// an empty file in place of any file under 16 KB.
+class AtomicFileWriter
+{
+public:
+    // Refuses a target that is a symbolic link or a folder ("File access denied"): a link on the
+    // medium must not make us replace a file somewhere else.
+    AtomicFileWriter(const QString& targetPath, FileSystemCalls& calls);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(const QByteArray& bytes);
+    void commit();
+
+private:
+    void flushBuffer();
+    [[noreturn]] void fail(int error);
+    void discard();
+
+    FileSystemCalls& m_calls;
+    QByteArray m_target;
+    QByteArray m_folder;
+    QByteArray m_temporary;
+    QByteArray m_buffer;
+    int m_fd = -1;
+    bool m_done = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class Prompter;
+class QWidget;
+struct RecordedReport;
+
+// "Salvar PDF…": asks where, in a save dialog whose file-name field has the keyboard, starting in
+// the user's documents folder with `fileName`; confirms replacing an existing file; writes the
+// document whole and only then replaces the file. A failure shows the error box and leaves an
+// older file as it was. Returns the path written, or an empty text.
+QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter,
+                             QWidget* parent);

@@ -1,0 +1,56 @@
+#include "PreviewPageView.h"
+
+#include "reports/PagePainter.h"
+#include "reports/RecordedReport.h"
+
+#include <QPainter>
+
+PreviewPageView::PreviewPageView(const RecordedReport& report, QWidget* parent) : QWidget(parent), m_report(report)
+{
+    setObjectName(QStringLiteral("previewPage"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewPageView::setPage(int index)
+{
+    m_page = qBound(0, index, int(m_report.pages.size()) - 1);
+    update();
+}
+
+void PreviewPageView::setZoom(double zoom)
+{
+    m_zoom = zoom;
+    resize(sizeHint());
+    updateGeometry();
+    update();
+}
+
+QSizeF PreviewPageView::pageSizeAtFullScale() const
+{
+    const QSizeF cm = m_report.pageSizeCm();
+    return QSizeF(cm.width() / 2.54 * logicalDpiX(), cm.height() / 2.54 * logicalDpiY());
+}
+
+QSize PreviewPageView::sizeHint() const
+{
+    const QSizeF page = pageSizeAtFullScale() * m_zoom;
+    return QSize(qCeil(page.width()) + 2 * kMargin, qCeil(page.height()) + 2 * kMargin);
+}
+
+void PreviewPageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().dark());
+    const QSizeF pageSize = pageSizeAtFullScale() * m_zoom;
+    const QPointF origin(qMax(double(kMargin), (width() - pageSize.width()) / 2), kMargin);
+    const QRectF paper(origin, pageSize);
+    painter.fillRect(paper.translated(3, 3), Qt::black);
+    painter.fillRect(paper, Qt::white);
+    if (m_report.pages.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(paper);
+    painter.translate(origin);
+    painter.scale(m_zoom, m_zoom);
+    paintRecordedPage(painter, m_report.pages.at(m_page));
+}

@@ -1,0 +1,102 @@
+#include "ScratchMount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+ScratchMount::ScratchMount(Kind kind, const QString& size) : m_kind(kind)
+{
+    if (!m_dir.isValid()) {
+        m_skipReason = QStringLiteral("no temporary folder to mount on");
+        return;
+    }
+    m_mountPoint = QDir(m_dir.path()).filePath(QStringLiteral("medium"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("medium"));
+    if (kind == Kind::Tmpfs)
+        mountTmpfs(size);
+    else
+        mountFat(size);
+}
+
+void ScratchMount::mountTmpfs(const QString& size)
+{
+    m_mounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", m_mountPoint});
+    if (!m_mounted)
+        m_skipReason = QStringLiteral("mounting a tmpfs is not permitted here (needs root)");
+}
+
+void ScratchMount::mountFat(const QString& size)
+{
+    if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
+        m_skipReason = QStringLiteral("FUSE is not available (/dev/fuse missing): no FAT medium to test with");
+        return;
+    }
+    const QString mkfs =
+        QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), {"/usr/sbin", "/sbin", "/usr/bin"});
+    const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+    if (mkfs.isEmpty() || fusefat.isEmpty()) {
+        m_skipReason = QStringLiteral("fusefat or mkfs.vfat is not installed (scripts/install-deps installs them)");
+        return;
+    }
+    const QString image = QDir(m_dir.path()).filePath(QStringLiteral("stick.img"));
+    if (!run(QStringLiteral("truncate"), {"-s", size, image}) || !run(mkfs, {image})) {
+        m_skipReason = QStringLiteral("could not make a FAT image");
+        return;
+    }
+    m_mounted = run(fusefat, {"-o", "rw+", image, m_mountPoint});
+    if (!m_mounted)
+        m_skipReason = QStringLiteral("mounting a FAT image through FUSE is not permitted here");
+}
+
+ScratchMount::~ScratchMount()
+{
+    if (!m_mounted)
+        return;
+    if (m_kind == Kind::Tmpfs)
+        run(QStringLiteral("umount"), {m_mountPoint});
+    else
+        run(QStringLiteral("fusermount"), {"-u", m_mountPoint});
+}
+
+bool ScratchMount::remountReadOnly() const
+{
+    return m_kind == Kind::Tmpfs && run(QStringLiteral("mount"), {"-o", "remount,ro", m_mountPoint});
+}
+
+qint64 ScratchMount::fill(const QString& name) const
+{
+    const int fd = ::open(QFile::encodeName(QDir(m_mountPoint).filePath(name)).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    const QByteArray block(64 * 1024, 'f');
+    qint64 total = 0;
+    // Smaller and smaller writes take the last free bytes too.
+    for (qsizetype chunk = block.size(); chunk > 0;) {
+        const ssize_t written = ::write(fd, block.constData(), size_t(chunk));
+        if (written > 0)
+            total += written;
+        else
+            chunk /= 2;
+    }
+    ::close(fd);
+    return total;
+}
