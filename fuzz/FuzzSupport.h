@@ -49,6 +49,8 @@ public:
         }
     }
 
+    void remove(const QString& name) const { QFile::remove(m_dir.filePath(name)); }
+
     QByteArray get(const QString& name) const
     {
         QFile file(m_dir.filePath(name));

@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     folder.put(kRegmedFile, nul < 0 ? QByteArray() : bytes.left(nul));
     folder.put(kRegoutFile, regout);
     folder.put(kRegdesFile, QByteArray());
+    // A working file that holds prices is kept by the conversion; start from none.
+    folder.remove(kDadosFile);
 
     NullProgress progress;
     QuotationState state;

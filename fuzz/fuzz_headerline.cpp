@@ -1,8 +1,10 @@
 // The header line: the quote-aware tokenizer, the record that cliente.cot gets from the line, and
-// the supplier's rewrite of regcab.txt, read back by both readers.
+// the supplier's rewrite of regcab.txt: read back as meant by both readers when it is accepted,
+// the buyer's file untouched when it is refused, and never refused for a well-formed header.
 #include "FuzzSupport.h"
 
 #include "common/AnsiText.h"
+#include "common/CommandError.h"
 #include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
 #include "header/SupplierRegistration.h"
@@ -33,21 +35,32 @@ bool bareItem(const QString& item)
     return true;
 }
 
-void checkRewrite(const QStringList& items)
+// A header whose items hold no quote and no comma, with item 2 one run of visible characters, can
+// always take a supplier: refusing it would keep the supplier from registering at all.
+bool writableHeader(const QStringList& items)
+{
+    for (int i : {0, 3, 4, 5, 6}) {
+        if (!plainItem(items.value(i)) || items.value(i).contains(QLatin1Char(',')))
+            return false;
+    }
+    return bareItem(items.at(1));
+}
+
+void checkRewrite(const QStringList& items, const QByteArray& regcab)
 {
     const SupplierEntry entry{items.value(2), items.value(6)};
-    if (!supplierNameProblem(entry.nome).isEmpty())
-        return;
     const FuzzMedium& folder = FuzzMedium::instance();
-    gravaFornecedor(folder.medium(), items, entry);
-    const QString line = folder.medium().readFirstLine(kRegcabFile);
-
-    for (int i : {0, 3, 4, 5, 6}) {
-        if (!plainItem(items.value(i)))
-            return;
-    }
-    if (!bareItem(items.at(1)))
+    try {
+        gravaFornecedor(folder.medium(), items, entry);
+    } catch (const CommandError&) {
+        // regcab.txt is the medium's only copy of the buyer's header: a refused rewrite leaves it be.
+        FUZZ_CHECK(folder.get(kRegcabFile) == regcab);
+        FUZZ_CHECK(!(writableHeader(items) && plainItem(entry.nome) && !entry.nome.contains(QLatin1Char(','))));
         return;
+    }
+
+    // A rewrite that was accepted reads back as meant, by both readers.
+    const QString line = folder.medium().readFirstLine(kRegcabFile);
     const QStringList expected = {items.at(0),
                                   items.at(1),
                                   entry.nome,
@@ -56,10 +69,7 @@ void checkRewrite(const QStringList& items)
                                   items.at(5),
                                   shortString(entry.cnpj_cpf, dad_cab::CnpjCpfLength)};
     FUZZ_CHECK(tokenizeHeaderLine(line) == expected);
-
-    // Without commas inside the items the plain comma cut of the header build finds the same fields.
-    if (expected.join(QString()).contains(QLatin1Char(',')))
-        return;
+    FUZZ_CHECK(!expected.join(QString()).contains(QLatin1Char(',')));
     const dad_cab cab = headerRecordFromLine(line, dad_cab());
     FUZZ_CHECK(cab.cidade == shortString(expected.at(0), dad_cab::CidadeLength));
     FUZZ_CHECK(cab.fornecedor == shortString(expected.at(2), dad_cab::FornecedorLength));
@@ -76,7 +86,8 @@ void checkRewrite(const QStringList& items)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const FuzzMedium& folder = FuzzMedium::instance();
-    folder.put(kRegcabFile, fuzzBytes(data, size));
+    const QByteArray regcab = fuzzBytes(data, size);
+    folder.put(kRegcabFile, regcab);
     // The first line as start-up reads it.
     const QString line = folder.medium().readFirstLine(kRegcabFile);
 
@@ -88,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(dad_cab::fromRecord(cab.toRecord()) == cab);
 
     if (canRewriteHeader(items))
-        checkRewrite(items);
+        checkRewrite(items, regcab);
     return 0;
 }
