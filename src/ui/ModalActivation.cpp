@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QWidget>
 
-void returnActivation(QWidget* window)
+void returnActivation(QWidget* window, QWidget* closing)
 {
     QWidget* target = QApplication::activeModalWidget();
-    if (!target)
+    if (!target || target == closing)
         target = window;
     if (target && target->isVisible())
         target->activateWindow();
@@ -22,12 +22,11 @@ void ModalActivation::install(QWidget* window)
 
 bool ModalActivation::eventFilter(QObject* watched, QEvent* event)
 {
-    // Hidden by the program, not minimised by the window manager. Qt has taken the window off its
-    // list of open modal windows by the time the hide event arrives.
+    // Hidden by the program, not minimised by the window manager.
     if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType())
         return false;
     auto* closing = static_cast<QWidget*>(watched);
     if (closing->isWindow() && closing->isModal() && closing != m_window)
-        returnActivation(m_window);
+        returnActivation(m_window, closing);
     return false;
 }
