@@ -1,5 +1,6 @@
 #include "app/BidFolder.h"
 #include "app/StartupCheck.h"
+#include "app/TerminationSignals.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
@@ -58,6 +59,11 @@ int main(int argc, char* argv[])
     prompter.setParent(&window);
     ProgressWindow barra(&window);
     window.setProgress(&barra);
+    // Shutdown, logout and a plain kill save the entries of the product view before the end.
+    TerminationSignals signalBridge;
+    QObject::connect(&signalBridge, &TerminationSignals::terminationRequested, &window, &MainWindow::endOnSignal);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &MainWindow::commitDataRequest,
+                     Qt::DirectConnection);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "HeaderLine.h"
 
 #include "common/AnsiText.h"
+#include "common/TextLines.h"
 
 namespace {
 
@@ -112,4 +113,17 @@ QString rewrittenHeaderLine(const QStringList& items, const QString& nome, const
     const QString sep = QStringLiteral("\",\"");
     return q + items.at(0) + q + QLatin1Char(',') + items.at(1) + QLatin1Char(',') + q + nome + sep + items.at(3) +
            sep + items.at(4) + sep + items.at(5) + sep + shortString(cnpj_cpf, dad_cab::CnpjCpfLength) + q;
+}
+
+bool headerLineReadsBack(const QString& line, const QStringList& items)
+{
+    // Read as the file will be read: Windows-1252 bytes, the first line only.
+    const QStringList lines = splitTextLines(textLine(line));
+    const QString readBack = lines.value(0);
+    if (lines.size() != 1 || readBack.count(QLatin1Char(',')) != items.size() - 1)
+        return false;
+    QStringList expected;
+    for (const QString& item : items)
+        expected << fromAnsi(toAnsi(item));
+    return tokenizeHeaderLine(readBack) == expected;
 }

@@ -17,3 +17,8 @@ dad_cab headerRecordFromLine(const QString& line, const dad_cab& current);
 // name and identifier. The items must number six or seven (see canRewriteHeader).
 QString rewrittenHeaderLine(const QStringList& items, const QString& nome, const QString& cnpj_cpf);
 bool canRewriteHeader(const QStringList& items);
+
+// Whether `line`, once written to regcab.txt, reads back as exactly `items` by both readers: the
+// quote-aware tokenizer of the supplier test and the plain-comma cut of the header build. A quote or
+// a comma inside a field passes neither and would shift the fields after it.
+bool headerLineReadsBack(const QString& line, const QStringList& items);

@@ -1,5 +1,6 @@
 #include "SupplierRegistration.h"
 
+#include "common/AnsiText.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
 #include "header/HeaderLine.h"
@@ -17,7 +18,40 @@ QString trimmedControls(const QString& text)
     return text.mid(start, end - start);
 }
 
+const QString kHeaderNotUnderstood =
+    QStringLiteral("O cabeçalho da licitação (regcab.txt) não está no formato esperado e não foi alterado.");
+const QString kHeaderWouldShift =
+    QStringLiteral("O cabeçalho da licitação (regcab.txt) tem aspas ou vírgula dentro de um campo e não pode ser "
+                   "regravado sem deslocar os seus dados. Ele não foi alterado.");
+
+// The items the rewritten line is meant to read back as.
+QStringList intendedItems(const QStringList& items, const SupplierEntry& entry)
+{
+    return {items.at(0),
+            items.at(1),
+            entry.nome,
+            items.at(3),
+            items.at(4),
+            items.at(5),
+            shortString(entry.cnpj_cpf, dad_cab::CnpjCpfLength)};
+}
+
+bool rewriteReadsBack(const QStringList& items, const SupplierEntry& entry)
+{
+    return headerLineReadsBack(rewrittenHeaderLine(items, entry.nome, entry.cnpj_cpf), intendedItems(items, entry));
+}
+
 } // namespace
+
+QString headerRewriteProblem(const QStringList& items)
+{
+    if (!canRewriteHeader(items))
+        return kHeaderNotUnderstood;
+    // A neutral supplier: what fails here fails for any name the dialog lets through.
+    if (!rewriteReadsBack(items, SupplierEntry{QStringLiteral("FORNECEDOR"), QStringLiteral("00000000000")}))
+        return kHeaderWouldShift;
+    return QString();
+}
 
 QString supplierNameProblem(const QString& nome)
 {
@@ -31,12 +65,15 @@ void gravaFornecedor(const Medium& medium, const QStringList& items, const Suppl
 {
     // regcab.txt is the medium's only copy of the buyer's header: never replace it with a line
     // built from a header that was not understood.
-    if (!canRewriteHeader(items))
-        throw CommandError(
-            QStringLiteral("O cabeçalho da licitação (regcab.txt) não está no formato esperado e não foi alterado."));
+    const QString headerProblem = headerRewriteProblem(items);
+    if (!headerProblem.isEmpty())
+        throw CommandError(headerProblem);
     const QString problem = supplierNameProblem(entry.nome);
     if (!problem.isEmpty())
         throw CommandError(problem);
+    // The line as it will stand must give back what was meant, the new name and identifier too.
+    if (!rewriteReadsBack(items, entry))
+        throw CommandError(kHeaderWouldShift);
     medium.writeLines(kRegcabFile, {rewrittenHeaderLine(items, entry.nome, entry.cnpj_cpf)});
 }
 
@@ -49,6 +86,10 @@ void testaFornecedor(HeaderState& state, const Medium& medium, SupplierAsker& as
         state.fornecedor_ok = true;
         return;
     }
+    // Refused before the dialog: a supplier typed in for a line that cannot be rewritten is lost.
+    const QString problem = headerRewriteProblem(items);
+    if (!problem.isEmpty())
+        throw CommandError(problem);
     const std::optional<SupplierEntry> entry = asker.askSupplier(QString(), QString());
     if (!entry) {
         state.fornecedor_ok = false;

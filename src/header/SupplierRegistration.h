@@ -34,6 +34,11 @@ public:
 // Why a supplier name cannot be written to the header line, or an empty text when it can.
 QString supplierNameProblem(const QString& nome);
 
+// Why the header line read as `items` cannot take a new supplier without changing the buyer's
+// fields, or an empty text when it can. Asked before the supplier dialog opens, so nobody types a
+// name that cannot be written.
+QString headerRewriteProblem(const QStringList& items);
+
 // Sets fornecedor_ok from the header line, asking for a supplier when it names none.
 void testaFornecedor(HeaderState& state, const Medium& medium, SupplierAsker& asker);
 
@@ -47,5 +52,5 @@ void cria_tab_dados(HeaderState& state, const Medium& medium);
 bool carregaCabecalho(HeaderState& state, const Medium& medium, SupplierAsker& asker);
 
 // Writes the new supplier into regcab.txt. Refuses, leaving the file as it is, when the line read
-// does not hold six or seven items.
+// does not hold six or seven items or when the new line would not read back as the items meant.
 void gravaFornecedor(const Medium& medium, const QStringList& items, const SupplierEntry& entry);

@@ -55,10 +55,44 @@ dad_prod parseRegoutLine(const QString& line, const QVector<dad_unid>& units)
     return product;
 }
 
+// Copies dados.cot to dados.bak through the atomic writer: a failure leaves both files as they were
+// and stops the command before anything is replaced.
+void backUpWorkingFile(const Medium& medium)
+{
+    const QByteArray bytes = medium.readAll(kDadosFile);
+    auto backup = medium.replace(kDadosBackupFile);
+    backup->writeBytes(bytes);
+    backup->commit();
+}
+
 } // namespace
 
-void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress)
+bool workingFileHoldsQuotes(const Medium& medium)
 {
+    if (!medium.exists(kDadosFile))
+        return false;
+    const QStringList lines = medium.readLines(kDadosFile);
+    for (const QString& line : lines) {
+        const dad_prod product = parseDadosLine(line);
+        if (product.valor > 0 || !retira_brancos(product.marca).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress, ConversionMode mode)
+{
+    if (workingFileHoldsQuotes(medium)) {
+        if (mode == ConversionMode::KeepQuotedWork) {
+            // The file is the supplier's work and reads as a working file: the flag follows it for
+            // this run. cliente.cot is not rewritten, since the record in memory may be the empty
+            // one a damaged cliente.cot left behind.
+            state.cabecalho.produtos_ok = 1;
+            return;
+        }
+        backUpWorkingFile(medium);
+    }
+
     progress.beginPhase(kCaptionConvertendo);
     loadUnits(state, medium);
     const QStringList regout = medium.readListLines(kRegoutFile);

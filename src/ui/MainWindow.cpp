@@ -12,6 +12,7 @@
 #include "ui/HiddenFocusGuard.h"
 #include "ui/ModalActivation.h"
 #include "ui/OverlayFocusGuard.h"
+#include "ui/PriceTextRule.h"
 #include "ui/ScreenCentre.h"
 #include "ui/SelectAllOnFocus.h"
 #include "ui/ShortcutPriority.h"
@@ -105,6 +106,8 @@ void MainWindow::installPlatformLayer()
     // it between double quotes: neither character gets in, typed or pasted.
     c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
     c.ed_cod_ent->setValidator(new EditTextRule(true, QString(), c.ed_cod_ent));
+    // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
+    m_priceRule = PriceTextRule::install(c.vr_unitario);
     for (QPushButton* button : {c.prox, c.volta, c.anterior, c.bt_busca_prd_nome})
         ButtonKeys::install(button);
 
@@ -145,8 +148,14 @@ void MainWindow::runCommand(const std::function<void()>& command)
     } catch (const std::exception& error) {
         showError(CommandError(QString::fromLocal8Bit(error.what())));
     }
-    if (--m_commandDepth == 0)
+    if (--m_commandDepth == 0) {
         m_progress->close();
+        // An end requested while the command waited for the user is taken up once it is over.
+        if (m_endPending) {
+            m_endPending = false;
+            QMetaObject::invokeMethod(this, &MainWindow::endOnSignal, Qt::QueuedConnection);
+        }
+    }
 }
 
 void MainWindow::showError(const CommandError& error)
@@ -250,6 +259,10 @@ void MainWindow::Fornecedor1Click()
         if (!m_prompter.confirm(kAskChangeSupplier))
             return;
         const QStringList items = tokenizeHeaderLine(m_medium.readFirstLine(kRegcabFile));
+        // Refused before the dialog, so nobody types a supplier that cannot be written.
+        const QString problem = headerRewriteProblem(items);
+        if (!problem.isEmpty())
+            throw CommandError(problem);
         QString nome;
         QString cnpj_cpf;
         if (items.size() == 7) {

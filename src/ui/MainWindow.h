@@ -10,9 +10,11 @@
 
 class CommandError;
 class Medium;
+class PriceTextRule;
 class Prompter;
 class ReportSystem;
 class StatusHints;
+class QSessionManager;
 class QWidget;
 struct dad_prod;
 struct QuotationState;
@@ -66,6 +68,15 @@ public:
     void Ajuda1Click();
     void Memo1KeyPress(ushort& key);
 
+    // The system or the session asks the program to end (SIGTERM, SIGHUP, logout). The entries of
+    // the product view are saved as "Voltar" saves them, then the window closes. When the save fails
+    // the error box and the question of "Voltar" come up if mayAsk allows them; without an OK nothing
+    // is discarded and the program stays. Returns whether the program is ending; false while a
+    // command runs. A signal that comes while a command runs is taken up when the command is over.
+    bool endOnRequest(const std::function<bool()>& mayAsk);
+    void endOnSignal();
+    void commitDataRequest(QSessionManager& manager);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +97,10 @@ private:
     void setHeaderViewShown(bool shown);
     void setSearchControlsShown(bool shown);
     dad_prod* currentRow();
+    // Saves and shows the header view; see endOnRequest for a failed save. Returns whether the
+    // product view was left.
+    bool leaveProductView(const std::function<bool()>& mayAsk);
+    bool productViewOpen() const;
 
     enum class SearchKind
     {
@@ -103,8 +118,10 @@ private:
     ReportSystem* m_reports = nullptr;
     MainWindowControls m_controls;
     StatusHints* m_hints = nullptr;
+    PriceTextRule* m_priceRule = nullptr;
     bool m_hintsRouted = false;
     bool m_shownOnce = false;
     bool m_closeAllowed = false;
     int m_commandDepth = 0;
+    bool m_endPending = false;
 };

@@ -4,7 +4,7 @@
 #include "common/AnsiText.h"
 #include "products/QuotationState.h"
 #include "ui/PriceText.h"
-#include "ui/TextAssignment.h"
+#include "ui/PriceTextRule.h"
 #include "ui/TypedCharFilter.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ void MainWindow::vr_unitarioKeyPress(ushort& key)
     if (key == TypedKey::Enter) {
         setActiveControl(c.marca);
         if (const dad_prod* row = currentRow())
-            assignText(c.vr_unitario, priceEditText(row->valor));
+            m_priceRule->assign(priceEditText(row->valor));
     }
     // The limit looks at the whole text, wherever the caret stands and whatever is selected.
     if (key != TypedKey::Backspace && decimalLimitReached(c.vr_unitario->text()))

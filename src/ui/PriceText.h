@@ -11,6 +11,22 @@ QString priceEditText(double valor);
 // after the number ignored (the digits read before it as a whole number).
 double valorFromPriceText(const QString& text);
 
+// The most digits a price may have before its decimals. With four decimals that is 15 significant
+// digits, all of which a double keeps: the text shown for a stored price (priceEditText) then reads
+// back to the same value, within the 20 characters that count.
+inline constexpr int kPriceIntegerDigits = 11;
+
+// The rule of the price edit for every change of its text that the program did not make itself:
+// `after` replaces `before`, the caret at `cursor`. One character inserted is a typed key and
+// passes the key filter's rules again (a digit, "," or "."; nothing once four characters follow
+// the first separator). More characters at once (pasted, dropped) must be digits with at most one
+// separator in the whole text; blanks around them are dropped. Blanks behind the number are
+// dropped too, since the reading of the value would stop there and take the digits as a whole
+// number. The result may hold at most kPriceIntegerDigits digits before its first separator and
+// four characters after it. Deleting is always allowed. Returns false when the change is refused;
+// `after` and `cursor` may be rewritten.
+bool acceptPriceEdit(const QString& before, QString& after, int& cursor);
+
 // Whether the price text already has four or more characters after its first separator (the first
 // "." or, without one, the first ","); then nothing but Backspace may be typed.
 bool decimalLimitReached(const QString& text);

@@ -2,12 +2,14 @@
 // every entry.
 #include "ui/MainWindow.h"
 
+#include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "common/Prompter.h"
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
 #include "ui/PriceText.h"
+#include "ui/PriceTextRule.h"
 #include "ui/TextAssignment.h"
 
 #include <QAction>
@@ -20,6 +22,9 @@ namespace {
 
 const QString kAskClearAll = QStringLiteral("Voce deseja limpar todas as cotações?");
 const QString kAllCleared = QStringLiteral("Todas as cotações foram apagadas!");
+const QString kAskLeaveUnsaved =
+    QStringLiteral("Não foi possível gravar os preços.\r\rDeseja voltar sem gravar? Os preços e marcas digitados "
+                   "desde a última gravação serão perdidos.");
 const QString kNoProducts = QStringLiteral("Esta licitação não tem produtos para cotar.");
 
 const QString kHintCod = QStringLiteral("Código do produto: ");
@@ -90,7 +95,7 @@ void MainWindow::entra_dados()
     // Each assignment that changes a text runs its change handler, which stores into the row: a
     // product without a price loses its brand here.
     c.vr_unitario->show();
-    assignText(c.vr_unitario, row.valor > 0 ? priceEditText(row.valor) : QStringLiteral(" "));
+    m_priceRule->assign(row.valor > 0 ? priceEditText(row.valor) : QStringLiteral(" "));
     c.marca->show();
     assignText(c.marca, row.marca);
     if (row.valor == 0)
@@ -123,16 +128,35 @@ void MainWindow::anteriorClick()
 
 void MainWindow::voltaClick()
 {
-    runCommand([this] {
-        // Saved before the view changes: a failed save leaves the user in the product view with
-        // every entry still there, to try again.
+    runCommand([this] { leaveProductView([] { return true; }); });
+}
+
+bool MainWindow::leaveProductView(const std::function<bool()>& mayAsk)
+{
+    // Saved before the view changes: a failed save leaves the user in the product view with every
+    // entry still there, to try again, or to leave without them once the question is answered OK.
+    try {
         grava_dados(m_state, m_medium, progress());
-        m_state.tela_ajuda = 1;
-        for (QWidget* control : m_controls.productViewControls())
-            control->hide();
-        setHeaderViewShown(true);
-        m_state.descarrega_matriz();
-    });
+    } catch (const CommandError& error) {
+        if (!mayAsk()) {
+            m_progress->close();
+            return false;
+        }
+        showError(error);
+        if (!m_prompter.confirm(kAskLeaveUnsaved))
+            return false;
+    }
+    m_state.tela_ajuda = 1;
+    for (QWidget* control : m_controls.productViewControls())
+        control->hide();
+    setHeaderViewShown(true);
+    m_state.descarrega_matriz();
+    return true;
+}
+
+bool MainWindow::productViewOpen() const
+{
+    return !m_controls.volta->isHidden();
 }
 
 void MainWindow::Cotao2Click()
@@ -159,7 +183,7 @@ void MainWindow::Recomear1Click()
         m_controls.Memo1->hide();
         if (!m_prompter.confirm(kAskClearAll))
             return;
-        cria_tab_produtos(m_state, m_medium, progress());
+        cria_tab_produtos(m_state, m_medium, progress(), ConversionMode::ReplaceQuotedWork);
         m_prompter.information(kAllCleared);
     });
 }

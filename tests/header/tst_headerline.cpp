@@ -14,6 +14,8 @@ private slots:
     void recordKeepsIdentifierWithoutField7();
     void recordBytes();
     void rewrite();
+    void readsBack_data();
+    void readsBack();
 };
 
 void TestHeaderLine::tokenize_data()
@@ -121,6 +123,34 @@ void TestHeaderLine::rewrite()
     QVERIFY(!canRewriteHeader(tokenizeHeaderLine(R"("C",1,"F","X","11")")));
     QVERIFY(!canRewriteHeader(tokenizeHeaderLine(R"("C",12 34,"F","X","11","T","")")));
     QVERIFY(canRewriteHeader(tokenizeHeaderLine(R"("C",1,"F","X","11","T")")));
+}
+
+void TestHeaderLine::readsBack_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("readsBack");
+
+    QTest::newRow("plain name") << "ACME LTDA" << true;
+    QTest::newRow("blanks kept inside the quotes") << "  ACME  " << true;
+    // Written as "?" and read as "?": the same text the record would hold.
+    QTest::newRow("character outside the code page") << QString::fromUtf8("ACME \u0150") << true;
+    QTest::newRow("line feed splits the line") << "ACME\nLTDA" << false;
+    QTest::newRow("NUL ends the line") << QStringLiteral("ACME") + QChar(0) + QStringLiteral("X") << false;
+    QTest::newRow("comma moves the plain-comma fields") << "ACME, LTDA" << false;
+    QTest::newRow("quote ends the item") << "ACME \"X\"" << false;
+}
+
+void TestHeaderLine::readsBack()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, readsBack);
+
+    const QStringList old{"CIDADE", "7", "", "OBJETO", "0012015", "PREGAO", ""};
+    const QString line = rewrittenHeaderLine(old, nome, QStringLiteral("11222333000181"));
+    QStringList intended = old;
+    intended[2] = nome;
+    intended[6] = QStringLiteral("11222333000181");
+    QCOMPARE(headerLineReadsBack(line, intended), readsBack);
 }
 
 QTEST_GUILESS_MAIN(TestHeaderLine)

@@ -38,6 +38,8 @@ private slots:
     void rewriteRefusesMalformedLine_data();
     void rewriteRefusesMalformedLine();
     void rewriteRefusesNameWithCommaOrQuote();
+    void rewriteRefusesLineThatWouldShift_data();
+    void rewriteRefusesLineThatWouldShift();
     void failedRewriteKeepsHeader();
     void headerBuiltOnceThenRead();
     void shortClienteIsReadBeyondEnd();
@@ -137,6 +139,44 @@ void TestSupplierRegistration::rewriteRefusesNameWithCommaOrQuote()
                                  gravaFornecedor(medium.medium(), items, {name, QStringLiteral("11222333000181")}));
         QCOMPARE(medium.bytes("regcab.txt"), kFreshLine);
     }
+}
+
+void TestSupplierRegistration::rewriteRefusesLineThatWouldShift_data()
+{
+    // The buyer's own line: its items come back from the tokenizer, but written again they would
+    // not read back the same (the CNPJ of the header build became PREGAO","11222 this way).
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("doubled quote in field 1")
+        << QByteArray("\"PREFEITURA \"\"X\"\"\",1,\"\",\"O\",\"1\",\"T\",\"\"\r\n");
+    QTest::newRow("comma in quoted field 1") << QByteArray("\"PREFEITURA, SP\",1,\"\",\"O\",\"1\",\"T\",\"\"\r\n");
+    QTest::newRow("comma in quoted field 4") << QByteArray("\"C\",1,\"\",\"OBRA, REFORMA\",\"1\",\"T\"\r\n");
+    QTest::newRow("quoted field 2 with a blank") << QByteArray("\"C\",\"1 2\",\"\",\"O\",\"1\",\"T\",\"\"\r\n");
+}
+
+void TestSupplierRegistration::rewriteRefusesLineThatWouldShift()
+{
+    QFETCH(QByteArray, line);
+    const QString refused = QStringLiteral("O cabeçalho da licitação (regcab.txt) tem aspas ou vírgula dentro de um "
+                                           "campo e não pode ser regravado sem deslocar os seus dados. Ele não foi "
+                                           "alterado.");
+    TempMedium medium;
+    medium.put("regcab.txt", line);
+    const QStringList items = tokenizeHeaderLine(medium.medium().readFirstLine("regcab.txt"));
+    QCOMPARE(headerRewriteProblem(items), refused);
+    QCOMPARE(errorBoxOf([&] {
+                 gravaFornecedor(medium.medium(), items, {QStringLiteral("ACME"), QStringLiteral("11222333000181")});
+             }),
+             refused);
+    QCOMPARE(medium.bytes("regcab.txt"), line);
+
+    // At start the dialog is not even shown: a supplier typed in would be lost.
+    HeaderState state;
+    FakeAsker asker;
+    asker.answer = SupplierEntry{QStringLiteral("ACME"), QStringLiteral("11222333000181")};
+    QCOMPARE(errorBoxOf([&] { testaFornecedor(state, medium.medium(), asker); }), refused);
+    QCOMPARE(asker.asked, 0);
+    QVERIFY(!state.fornecedor_ok);
+    QCOMPARE(medium.bytes("regcab.txt"), line);
 }
 
 void TestSupplierRegistration::failedRewriteKeepsHeader()

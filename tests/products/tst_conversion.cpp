@@ -6,6 +6,7 @@
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
+#include "support/ErrorBox.h"
 #include "support/ProgressTrace.h"
 #include "support/RecordingProgress.h"
 #include "support/TempMedium.h"
@@ -60,6 +61,10 @@ private slots:
     void failedWriteKeepsFiles();
     void precisaConverter_data();
     void precisaConverter();
+    void automaticConversionKeepsQuotes_data();
+    void automaticConversionKeepsQuotes();
+    void replacingConversionKeepsCopy_data();
+    void replacingConversionKeepsCopy();
 };
 
 void TestConversion::convertsMedium()
@@ -186,7 +191,8 @@ void TestConversion::emptyInputs()
     TempMedium temp;
     temp.put(kRegmedFile, regmed);
     temp.put(kRegoutFile, regout);
-    temp.putLines(kDadosFile, {"9,1,VELHO,UN,1.000,M,9.0000"});
+    // An old file without quotations, which the conversion replaces.
+    temp.putLines(kDadosFile, {"9,1,VELHO,UN,1.000,,0.0000"});
     QuotationState state;
     state.cabecalho = header(0);
     RecordingProgress progress;
@@ -233,10 +239,13 @@ void TestConversion::discardsPrices()
     state.mat_prod[0].marca = QStringLiteral("XPTO");
     grava_dados(state, temp.medium(), progress);
     state.descarrega_matriz();
-    QVERIFY(temp.bytes(kDadosFile).contains("XPTO,3.5000"));
+    const QByteArray quoted = temp.bytes(kDadosFile);
+    QVERIFY(quoted.contains("XPTO,3.5000"));
 
-    cria_tab_produtos(state, temp.medium(), progress);
+    // As "Recomeçar" asks for it; the quoted file is kept aside first.
+    cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork);
     QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,2.000,,0.0000\r\n"));
+    QCOMPARE(temp.bytes(kDadosBackupFile), quoted);
 }
 
 void TestConversion::missingInput_data()
@@ -306,7 +315,7 @@ void TestConversion::failedWriteKeepsFiles()
     temp.failAt(file, FileOp(op), code, writesBefore);
     RecordingProgress progress;
     try {
-        cria_tab_produtos(state, temp.medium(), progress);
+        cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork);
         QFAIL("the conversion did not fail");
     } catch (const IoError& error) {
         QCOMPARE(error.code(), code);
@@ -317,7 +326,9 @@ void TestConversion::failedWriteKeepsFiles()
     QCOMPARE(progress.captions().last(), kCaptionGravando);
     QCOMPARE(state.mat_prod.size(), 3);
     QCOMPARE(temp.bytes(kClienteFile), oldHeader);
-    QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    // The five files and the copy of the quoted working file, nothing left over.
+    QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    QCOMPARE(temp.bytes(kDadosBackupFile), priced);
     if (file == kDadosFile) {
         QCOMPARE(state.cabecalho.produtos_ok, 0);
         QCOMPARE(temp.bytes(kDadosFile), priced);
@@ -357,6 +368,95 @@ void TestConversion::precisaConverter()
     QuotationState state;
     state.cabecalho.produtos_ok = produtos_ok;
     QCOMPARE(::precisaConverter(state, temp.medium()), converts);
+}
+
+void TestConversion::automaticConversionKeepsQuotes_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a price") << QByteArray("1,1,A,UNIDADE,1.000,,0.0001\r\n") << true;
+    QTest::newRow("a brand without price") << QByteArray("1,1,A,UNIDADE,1.000,ACME,0.0000\r\n") << true;
+    QTest::newRow("a price on the last line")
+        << QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,1.000,,12.0000") << true;
+    QTest::newRow("a blank brand, no price") << QByteArray("1,1,A,UNIDADE,1.000,   ,0.0000\r\n") << false;
+    QTest::newRow("a negative price") << QByteArray("1,1,A,UNIDADE,1.000,,-2.0000\r\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestConversion::automaticConversionKeepsQuotes()
+{
+    // cliente.cot unreadable leaves produtos_ok 0 in memory: the commands convert before they load.
+    QFETCH(QByteArray, dados);
+    QFETCH(bool, kept);
+
+    TempMedium temp;
+    temp.putLines(kRegmedFile, {"UN UNIDADE"});
+    temp.putLines(kRegoutFile, {"1,1,A,UN,1,", "2,1,B,UN,1,"});
+    temp.put(kDadosFile, dados);
+    QuotationState state;
+    RecordingProgress progress;
+    QVERIFY(::precisaConverter(state, temp.medium()));
+    cria_tab_produtos(state, temp.medium(), progress);
+
+    QCOMPARE(state.cabecalho.produtos_ok, 1);
+    QVERIFY(!temp.has(kDadosBackupFile));
+    if (kept) {
+        QCOMPARE(temp.bytes(kDadosFile), dados);
+        // The record in memory is not the buyer's header: it is not written over cliente.cot.
+        QVERIFY(!temp.has(kClienteFile));
+        QVERIFY(progress.captions().isEmpty());
+    } else {
+        QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,1.000,,0.0000\r\n"));
+        QCOMPARE(dad_cab::fromRecord(temp.bytes(kClienteFile)).produtos_ok, 1);
+    }
+}
+
+void TestConversion::replacingConversionKeepsCopy_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<bool>("copyFails");
+    QTest::addColumn<QByteArray>("backupAfter");
+
+    const QByteArray quoted = "1,1,A,UNIDADE,1.000,ACME,2.5000\r\n";
+    const QByteArray olderCopy = "1,1,A,UNIDADE,1.000,VELHA,1.0000\r\n";
+    QTest::newRow("quoted file copied") << quoted << false << quoted;
+    // A second "Recomeçar" must not replace the copy of real prices with a file of zeros.
+    QTest::newRow("unquoted file, older copy stays")
+        << QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n") << false << olderCopy;
+    QTest::newRow("copy fails, nothing replaced") << quoted << true << olderCopy;
+}
+
+void TestConversion::replacingConversionKeepsCopy()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(bool, copyFails);
+    QFETCH(QByteArray, backupAfter);
+
+    TempMedium temp;
+    temp.putLines(kRegmedFile, {"UN UNIDADE"});
+    temp.putLines(kRegoutFile, {"1,1,A,UN,1,"});
+    temp.put(kDadosFile, dados);
+    temp.put(kDadosBackupFile, "1,1,A,UNIDADE,1.000,VELHA,1.0000\r\n");
+    const QByteArray oldHeader = header(1).toRecord();
+    temp.put(kClienteFile, oldHeader);
+    if (copyFails)
+        temp.failAt(kDadosBackupFile, FileOp::Write, IoError::DiskFull);
+    QuotationState state;
+    state.cabecalho = header(1);
+    NullProgress progress;
+
+    const QString error =
+        errorBoxOf([&] { cria_tab_produtos(state, temp.medium(), progress, ConversionMode::ReplaceQuotedWork); });
+    QCOMPARE(temp.bytes(kDadosBackupFile), backupAfter);
+    if (copyFails) {
+        QCOMPARE(error, QStringLiteral("Disk full."));
+        QCOMPARE(temp.bytes(kDadosFile), dados);
+        QCOMPARE(temp.bytes(kClienteFile), oldHeader);
+    } else {
+        QCOMPARE(error, QString());
+        QCOMPARE(temp.bytes(kDadosFile), QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

@@ -215,7 +215,8 @@ void TestHeaderAndSupplier::supplierChangeRefused()
     f.prompter.expect(MessageKind::Error,
                       "O cabeçalho da licitação (regcab.txt) não está no formato esperado e não foi alterado.");
     w.controls().Fornecedor1->trigger();
-    QCOMPARE(w.asked, (QStringList{"", ""}));
+    // Refused before the dialog opens, so no supplier is typed in vain.
+    QCOMPARE(w.asked, QStringList());
     QCOMPARE(f.medium.bytes("regcab.txt"), regcab);
     QVERIFY(f.medium.has("cliente.cot"));
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));

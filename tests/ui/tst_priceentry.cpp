@@ -31,6 +31,8 @@ private slots:
     void storedValue();
     void refusedKeys_data();
     void refusedKeys();
+    void pastedAndTypedReadBack_data();
+    void pastedAndTypedReadBack();
     void enterFillsDecimalsAndMovesOn();
     void enterWalksThroughProducts();
     void escSavesAndLeaves_data();
@@ -116,8 +118,9 @@ void TestPriceEntry::storedValue_data()
                                                    << "1.234," << 1234.0;
     QTest::newRow("comma after one decimal") << "1,5,"
                                              << "1,5," << 15.0;
-    QTest::newRow("25 digits, 20 count") << "1234567890123456789012345"
-                                         << "1234567890123456789012345" << 12345678901234567890.0;
+    // Eleven integer digits at most, so that the text shown for the price reads back to it.
+    QTest::newRow("25 digits, 11 taken") << "1234567890123456789012345"
+                                         << "12345678901" << 12345678901.0;
 }
 
 void TestPriceEntry::storedValue()
@@ -163,6 +166,101 @@ void TestPriceEntry::refusedKeys()
     f.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(price->text(), QStringLiteral("12"));
     QCOMPARE(f.state.mat_prod.at(0).valor, 12.0);
+}
+
+void TestPriceEntry::pastedAndTypedReadBack_data()
+{
+    QTest::addColumn<bool>("caretAtStart"); // the caret put before the blank, as a mouse click does
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted"); // empty: nothing pasted
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("shown"); // after Enter, which must not change the value
+
+    QTest::newRow("twenty nines") << false << "99999999999999999999"
+                                  << ""
+                                  << "99999999999" << 99999999999.0 << "99999999999,0000";
+    QTest::newRow("largest price") << false << "99999999999,9999"
+                                   << ""
+                                   << "99999999999,9999" << 99999999999.9999 << "99999999999,9999";
+    QTest::newRow("typed before the blank") << true << "1,5"
+                                            << ""
+                                            << "1,5" << 1.5 << "   1,5000";
+    QTest::newRow("pasted exponent") << false << ""
+                                     << "1E400"
+                                     << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted negative") << false << ""
+                                     << "-5"
+                                     << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted thousands and decimals") << false << ""
+                                                   << "1.234,56"
+                                                   << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted currency") << false << ""
+                                     << "R$ 10,00"
+                                     << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted five decimals") << false << ""
+                                          << "0,12345"
+                                          << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted twelve digits") << false << ""
+                                          << "123456789012"
+                                          << " " << 0.0 << "   0,0000";
+    QTest::newRow("pasted price") << false << ""
+                                  << "1234,5678"
+                                  << "1234,5678" << 1234.5678 << "1234,5678";
+    QTest::newRow("pasted with point") << false << ""
+                                       << "12.5"
+                                       << "12.5" << 12.5 << "  12,5000";
+    QTest::newRow("pasted cell with tab and line end") << false << ""
+                                                       << "\t7,25\r\n"
+                                                       << "7,25" << 7.25 << "   7,2500";
+    QTest::newRow("pasted after typed digits") << false << "1"
+                                               << "23"
+                                               << "123" << 123.0 << " 123,0000";
+    QTest::newRow("pasted second separator") << false << "1,5"
+                                             << ",5"
+                                             << "1,5" << 1.5 << "   1,5000";
+    QTest::newRow("pasted digit past the decimal limit") << false << "1,2345"
+                                                         << "6"
+                                                         << "1,2345" << 1.2345 << "   1,2345";
+    QTest::newRow("pasted digit past the integer limit") << false << "12345678901"
+                                                         << "2"
+                                                         << "12345678901" << 12345678901.0 << "12345678901,0000";
+}
+
+void TestPriceEntry::pastedAndTypedReadBack()
+{
+    QFETCH(bool, caretAtStart);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(double, valor);
+    QFETCH(QString, shown);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* price = f.c().vr_unitario;
+    if (caretAtStart) {
+        price->deselect();
+        price->setCursorPosition(0);
+    }
+    f.type(typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        price->paste();
+    }
+    QCOMPARE(price->text(), text);
+    QCOMPARE(f.state.mat_prod.at(0).valor, valor);
+
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(price->text(), shown);
+    QCOMPARE(f.state.mat_prod.at(0).valor, valor);
+    f.c().volta->click();
+    QVERIFY(f.state.mat_prod.isEmpty());
+    // The saved price reads back as typed: opened again, the same text and value.
+    QVERIFY(f.openProducts());
+    QCOMPARE(price->text(), valor > 0 ? shown : QStringLiteral(" "));
+    QCOMPARE(f.state.mat_prod.at(0).valor, valor);
 }
 
 void TestPriceEntry::enterFillsDecimalsAndMovesOn()

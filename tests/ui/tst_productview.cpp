@@ -11,6 +11,22 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
+const QString kAskLeaveUnsaved =
+    QStringLiteral("Não foi possível gravar os preços.\r\rDeseja voltar sem gravar? Os preços e marcas digitados "
+                   "desde a última gravação serão perdidos.");
+
+void failCommitOfDados(WindowFixture& f)
+{
+    f.medium.medium().setFaultHook([](FileOp op, const QString& name) {
+        if (op == FileOp::Commit && name == QLatin1String("dados.cot"))
+            throw IoError(IoError::DiskFull);
+    });
+}
+
+} // namespace
+
 class TestProductView : public QObject
 {
     Q_OBJECT
@@ -26,6 +42,8 @@ private slots:
     void counterAndNavigation();
     void voltarSavesEntries();
     void failedSaveKeepsEntries();
+    void failedSaveLeavesOnlyWhenConfirmed();
+    void damagedHeaderRecordKeepsPrices();
     void recomecar_data();
     void recomecar();
     void noProducts();
@@ -242,6 +260,7 @@ void TestProductView::failedSaveKeepsEntries()
             throw IoError(IoError::DiskFull);
     });
     f.prompter.expect(MessageKind::Error, "Disk full.");
+    f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskLeaveUnsaved, MessageAnswer::Cancel);
     c.volta->click();
 
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
@@ -259,6 +278,56 @@ void TestProductView::failedSaveKeepsEntries()
     c.volta->click();
     QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,,7.0000"));
     QVERIFY(!c.cidade->isHidden());
+}
+
+void TestProductView::failedSaveLeavesOnlyWhenConfirmed()
+{
+    // A medium that never takes the save must not trap the user: after the error box the question,
+    // and OK goes back to the header view without the entries.
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    const QByteArray before = f.medium.bytes("dados.cot");
+    f.type("7");
+    failCommitOfDados(f);
+    f.prompter.expect(MessageKind::Error, "Disk full.");
+    f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskLeaveUnsaved, MessageAnswer::Ok);
+    f.key(Qt::Key_Escape);
+
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QCOMPARE(f.medium.bytes("dados.cot"), before);
+    QVERIFY(!c.cidade->isHidden());
+    QVERIFY(c.vr_unitario->isHidden());
+    QVERIFY(c.Sair1->isEnabled());
+    QVERIFY(c.Cotao1->isEnabled());
+    QVERIFY(f.state.mat_prod.isEmpty());
+    QCOMPARE(f.state.tela_ajuda, 1);
+    QVERIFY(!f.progress.visible());
+}
+
+void TestProductView::damagedHeaderRecordKeepsPrices()
+{
+    // A short cliente.cot leaves produtos_ok 0: the command must open the supplier's own file, not
+    // rebuild it from the buyer's list.
+    WindowFixture f;
+    f.setProducts({WindowFixture::product(10, "CANETA AZUL", "UNIDADE", "250.000", "ACME", "1.5000"),
+                   WindowFixture::product(20, "CADERNO", "CAIXA", "3.000")});
+    f.medium.put("cliente.cot", QByteArray(175, 'x'));
+    f.prompter.expect(MessageKind::Error, "Read beyond end of file.");
+    QVERIFY(f.open());
+    QCOMPARE(f.state.cabecalho.produtos_ok, 0);
+    const QByteArray before = f.medium.bytes("dados.cot");
+
+    QVERIFY(f.openProducts());
+    const MainWindowControls& c = f.c();
+    QCOMPARE(c.vr_unitario->text(), QStringLiteral("   1,5000"));
+    QCOMPARE(c.marca->text(), QStringLiteral("ACME"));
+    QVERIFY(!f.progress.captions().contains(QStringLiteral("Convertendo arquivo de produtos...")));
+    c.volta->click();
+    QCOMPARE(f.medium.bytes("dados.cot"), before);
+    QCOMPARE(f.medium.bytes("cliente.cot"), QByteArray(175, 'x'));
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
 void TestProductView::recomecar_data()
@@ -290,7 +359,8 @@ void TestProductView::recomecar()
         QCOMPARE(f.medium.bytes("dados.cot"), before);
         return;
     }
-    // Rebuilt from the buyer's list: every price 0, every brand empty.
+    // Rebuilt from the buyer's list: every price 0, every brand empty; the quoted file kept aside.
+    QCOMPARE(f.medium.bytes("dados.bak"), before);
     QCOMPARE(f.dadosLines(),
              (QStringList{"10,1,CANETA AZUL,UNIDADE,250.000,,0.0000", "20,1,CADERNO,CAIXA,3.000,,0.0000"}));
     QVERIFY(!f.progress.visible());

@@ -1,0 +1,8 @@
+#pragma once
+
+class LayoutRun;
+
+// The three report kinds; each draws every page of its report.
+void imprimeListagem(LayoutRun& run);
+void imprimeConferencia(LayoutRun& run);
+void imprimeProposta(LayoutRun& run);

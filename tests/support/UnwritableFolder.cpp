@@ -1,0 +1,63 @@
+#include "UnwritableFolder.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+bool runQuietly(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+UnwritableFolder::UnwritableFolder()
+{
+    if (geteuid() != 0) {
+        m_ready = m_dir.isValid();
+        return;
+    }
+    m_mounted =
+        runQuietly(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                             QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_dir.path()});
+    m_ready = m_mounted;
+    if (!m_mounted)
+        m_why = QStringLiteral("cannot mount a small tmpfs on ") + m_dir.path();
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (m_mounted)
+        runQuietly(QStringLiteral("umount"), {m_dir.path()});
+    else
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void UnwritableFolder::put(const QString& name, const QByteArray& bytes)
+{
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        m_ready = false;
+}
+
+void UnwritableFolder::close()
+{
+    if (!m_mounted) {
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        return;
+    }
+    // Fill the rest of the tmpfs; the last write stops short when the space is gone.
+    QFile filler(m_dir.filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly)) {
+        m_ready = false;
+        return;
+    }
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
