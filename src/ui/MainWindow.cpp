@@ -10,6 +10,8 @@
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
+#include "ui/ModalActivation.h"
+#include "ui/OverlayFocusGuard.h"
 #include "ui/PriceTextRule.h"
 #include "ui/ScreenCentre.h"
 #include "ui/SelectAllOnFocus.h"
@@ -114,6 +116,8 @@ void MainWindow::installPlatformLayer()
     TypedCharFilter::install(c.ed_cod_ent, [this](ushort& key) { ed_cod_entKeyPress(key); });
     TypedCharFilter::install(c.Memo1, [this](ushort& key) { Memo1KeyPress(key); });
     TypedCharFilter::install(c.desc, [](ushort&) {});
+    OverlayFocusGuard::install(c.Memo1);
+    ModalActivation::install(this);
 }
 
 void MainWindow::connectHandlers()
@@ -280,7 +284,9 @@ void MainWindow::Fornecedor1Click()
 
 void MainWindow::setActiveControl(QWidget* control)
 {
-    control->setFocus(Qt::OtherFocusReason);
+    // Moved by the program's own key rules: shown as keyboard focus, so a button that Enter has just
+    // reached draws its focus frame.
+    control->setFocus(Qt::ShortcutFocusReason);
     // Also when the window is not active yet and the focus-in comes later.
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();

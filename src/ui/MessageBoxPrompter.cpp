@@ -1,6 +1,7 @@
 #include "MessageBoxPrompter.h"
 
 #include "common/AppTitle.h"
+#include "ui/ModalActivation.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,8 +36,8 @@ MessageAnswer MessageBoxPrompter::showMessage(MessageKind kind, MessageButtons b
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
-    // Hand the keyboard back to the window beneath, also where no window manager does it.
-    if (m_parent && m_parent->isVisible())
-        m_parent->activateWindow();
+    // Hand the keyboard back to the window beneath, also where no window manager does it: a dialog
+    // that asked, or else the main window.
+    returnActivation(m_parent);
     return box.clickedButton() == ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }

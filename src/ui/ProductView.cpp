@@ -100,6 +100,8 @@ void MainWindow::entra_dados()
     assignText(c.marca, row.marca);
     if (row.valor == 0)
         assignText(c.marca, QString());
+    // Shown from its start: typing or the assignment leave the caret, and the view, at the end.
+    c.marca->setCursorPosition(0);
 
     c.vr_total->show();
     c.vr_total->setText(retira_brancos(lineTotalText(row.quant, row.valor)));

@@ -1,11 +1,20 @@
 #include "ProgressWindow.h"
 
 #include "ui/ScreenCentre.h"
+#include "ui/WindowExposure.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+
+namespace {
+
+// Long enough for a window manager to frame and map the window, short enough that a display that
+// never shows it (a minimised program) does not hold the file operation up.
+constexpr int kExposureWaitMsec = 2000;
+
+} // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -31,9 +40,13 @@ void ProgressWindow::show()
 {
     centreOnScreen(this);
     QDialog::show();
-    // The phases run without returning to the event loop; let the window appear first, but
-    // take no user input meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The phases run without returning to the event loop, and a bar moved before the window is on
+    // the screen is never drawn: under a window manager the whole phase would pass with an empty
+    // frame. Wait for the window to appear, taking no user input meanwhile.
+    const bool minimised = parentWidget() && parentWidget()->window()->isMinimized();
+    if (minimised || !waitUntilExposed(this, kExposureWaitMsec))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 void ProgressWindow::setSmooth()

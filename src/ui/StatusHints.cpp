@@ -60,6 +60,12 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
             refreshLater();
         break;
     }
+    case QEvent::MouseMove:
+        // The pointer moving off an item onto the empty part of the bar ends the item's highlight,
+        // and Qt says nothing about that.
+        if (watched == m_menuBar)
+            refreshLater();
+        break;
     case QEvent::FocusOut:
     case QEvent::Timer:
         // The menu bar leaves its keyboard mode, or lets go of an item started by its access key.

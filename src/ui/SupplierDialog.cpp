@@ -156,6 +156,27 @@ void SupplierDialog::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
+void SupplierDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // A window manager that offers a minimise button anyway: at start-up there is no main window
+    // and no task bar entry to bring the dialog back from, and the program would wait for it
+    // unseen. It comes back at once, after the manager has finished minimising it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
 std::optional<SupplierEntry> SupplierDialog::ask(Prompter& prompter, QWidget* parent, const QString& nome,
                                                  const QString& cnpj_cpf)
 {

@@ -288,15 +288,17 @@ void TestConversion::failedWriteKeepsFiles_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<int>("code");
 
+    // The copy to dados.bak comes first (one create, ten short writes, one sync), after two reads of
+    // dados.cot; the counts below are of the calls after it.
     using Call = FaultyCalls::Call;
-    QTest::newRow("dados.cot write-protected") << kDadosFile << Call::Create << 1 << EROFS << IoError::AccessDenied;
+    QTest::newRow("dados.cot write-protected") << kDadosFile << Call::Create << 2 << EROFS << IoError::AccessDenied;
     // Writes of a few bytes each, as on a filling medium; the third one finds no room.
-    QTest::newRow("dados.cot disk full part-way") << kDadosFile << Call::Write << 3 << ENOSPC << IoError::DiskFull;
-    // The two lists read before are closed first.
-    QTest::newRow("dados.cot medium removed at close") << kDadosFile << Call::Close << 3 << EIO << 31;
-    QTest::newRow("cliente.cot write-protected") << kClienteFile << Call::Create << 2 << EROFS << IoError::AccessDenied;
-    QTest::newRow("cliente.cot disk full") << kClienteFile << Call::Write << 2 << ENOSPC << IoError::DiskFull;
-    QTest::newRow("cliente.cot disk full at sync") << kClienteFile << Call::Fsync << 2 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("dados.cot disk full part-way") << kDadosFile << Call::Write << 13 << ENOSPC << IoError::DiskFull;
+    // The two reads of dados.cot, the copy and the two lists read before are closed first.
+    QTest::newRow("dados.cot medium removed at close") << kDadosFile << Call::Close << 6 << EIO << 31;
+    QTest::newRow("cliente.cot write-protected") << kClienteFile << Call::Create << 3 << EROFS << IoError::AccessDenied;
+    QTest::newRow("cliente.cot disk full") << kClienteFile << Call::Write << 3 << ENOSPC << IoError::DiskFull;
+    QTest::newRow("cliente.cot disk full at sync") << kClienteFile << Call::Fsync << 3 << ENOSPC << IoError::DiskFull;
 }
 
 void TestConversion::failedWriteKeepsFiles()
@@ -451,7 +453,7 @@ void TestConversion::replacingConversionKeepsCopy()
     const QByteArray oldHeader = header(1).toRecord();
     temp.put(kClienteFile, oldHeader);
     if (copyFails)
-        temp.faults().failNth(FaultyCalls::Call::Write, 1, ENOSPC, kDadosBackupFile);
+        temp.faults().failNth(FaultyCalls::Call::Rename, 1, ENOSPC, kDadosBackupFile);
     QuotationState state;
     state.cabecalho = header(1);
     NullProgress progress;

@@ -38,7 +38,7 @@ enum class Writer
     RegcabRewrite,  // gravaFornecedor
     DadosSmall,     // grava_dados, a few products
     DadosLarge,     // grava_dados, more than one buffer of writes
-    Conversion,     // cria_tab_produtos: dados.cot, then cliente.cot
+    Conversion,     // cria_tab_produtos: dados.bak, dados.cot, then cliente.cot
     AtomicFile,     // writeFileAtomically, a saved proposal
     SupplierChange, // rewrite regcab.txt, delete cliente.cot, rebuild it
 };
@@ -121,7 +121,8 @@ void runWriter(Writer writer, const Medium& medium, FileSystemCalls& calls)
         QuotationState state;
         state.cabecalho = headerRecordFromLine(QString::fromLatin1(kRegcab).trimmed(), dad_cab());
         state.cabecalho.produtos_ok = 0;
-        cria_tab_produtos(state, medium, progress);
+        // The bid's dados.cot holds prices: only the conversion the user confirmed replaces it.
+        cria_tab_produtos(state, medium, progress, ConversionMode::ReplaceQuotedWork);
         break;
     }
     case Writer::AtomicFile:
@@ -189,6 +190,8 @@ QString oldOrNew(Writer writer, const Files& now, const Files& before, const Fil
     case Writer::Conversion:
         if (is(after, kClienteFile) && !is(after, kDadosFile))
             return QStringLiteral("cliente.cot marks a dados.cot that was not written");
+        if (is(after, kDadosFile) && !is(after, kDadosBackupFile))
+            return QStringLiteral("the quoted dados.cot was replaced before its copy was kept");
         break;
     case Writer::SupplierChange:
         if (is(before, kRegcabFile) && !is(before, kClienteFile))

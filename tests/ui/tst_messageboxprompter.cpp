@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@ class TestMessageBoxPrompter : public QObject
 private slots:
     void box_data();
     void box();
+    void keyboardBackToDialogBeneath();
 };
 
 void TestMessageBoxPrompter::box_data()
@@ -71,6 +73,37 @@ void TestMessageBoxPrompter::box()
                              QStringLiteral("O Nome <b>X</b>\rnão foi encontrado!"));
     QVERIFY(seen);
     QCOMPARE(int(got), answer);
+}
+
+void TestMessageBoxPrompter::keyboardBackToDialogBeneath()
+{
+    // A box asked from a modal dialog gives the keyboard back to that dialog, not to the main
+    // window the dialog still blocks: typing would go nowhere.
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QDialog dialog(&window);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    MessageBoxPrompter prompter(&window);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        box->buttons().constFirst()->click();
+    });
+    prompter.showMessage(MessageKind::Plain, MessageButtons::Ok, QStringLiteral("É necessário um fornecedor"));
+    QVERIFY(seen);
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+
+    // With the dialog gone, to the main window.
+    dialog.accept();
+    QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->findChild<QAbstractButton*>()->click(); });
+    prompter.showMessage(MessageKind::Information, MessageButtons::Ok, QStringLiteral("Informações alteradas"));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(TestMessageBoxPrompter)

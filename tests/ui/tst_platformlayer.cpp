@@ -1,11 +1,13 @@
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
+#include "ui/ModalActivation.h"
 #include "ui/SelectAllOnFocus.h"
 #include "ui/TextAssignment.h"
 #include "ui/TypedCharFilter.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ private slots:
     void textRule();
     void buttonKeys_data();
     void buttonKeys();
+    void keyboardBackAfterModalWindow();
 };
 
 void TestPlatformLayer::typedChar_data()
@@ -221,6 +224,28 @@ void TestPlatformLayer::buttonKeys()
     QSignalSpy clicked(button, &QPushButton::clicked);
     QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicked.count(), clicks);
+}
+
+void TestPlatformLayer::keyboardBackAfterModalWindow()
+{
+    // Whatever modal window closes, the keyboard goes to the modal window still open beneath it,
+    // or else to the main window.
+    QWidget window;
+    ModalActivation::install(&window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QDialog outer(&window);
+    outer.open();
+    QVERIFY(QTest::qWaitForWindowActive(&outer));
+    QDialog inner(&outer);
+    inner.open();
+    QVERIFY(QTest::qWaitForWindowActive(&inner));
+
+    inner.reject();
+    QTRY_COMPARE(QApplication::activeWindow(), &outer);
+    outer.reject();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(TestPlatformLayer)

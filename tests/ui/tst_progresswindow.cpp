@@ -1,7 +1,22 @@
 #include "ui/ProgressWindow.h"
 
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
+
+namespace {
+
+// The colour on the screen at a fraction of the bar's width, half way down: what the user sees,
+// read back from the display, not from the widget.
+QRgb shownAt(ProgressWindow& barra, qreal fraction)
+{
+    const QImage shot = barra.screen()->grabWindow(barra.winId()).toImage();
+    const QRect bar = barra.bar()->geometry();
+    return shot.pixel(bar.x() + int(bar.width() * fraction), bar.center().y());
+}
+
+} // namespace
 
 class TestProgressWindow : public QObject
 {
@@ -11,6 +26,7 @@ private slots:
     void look();
     void phaseKeepsBarUntilMoved();
     void userCannotCloseIt();
+    void barDrawnFromFirstRow();
 };
 
 void TestProgressWindow::look()
@@ -55,6 +71,29 @@ void TestProgressWindow::userCannotCloseIt()
     QVERIFY(barra.isVisible());
     barra.close();
     QVERIFY(!barra.isVisible());
+}
+
+void TestProgressWindow::barDrawnFromFirstRow()
+{
+    // Under a window manager a window reaches the screen a while after it is shown; the rows of a
+    // phase run without returning to the event loop, so a phase that starts before that moves a
+    // bar nobody sees. Run under a window manager as well as offscreen.
+    ProgressWindow barra;
+    barra.beginPhase(QStringLiteral("Carregando dados dos produtos..."));
+    QVERIFY(barra.windowHandle()->isExposed());
+    barra.setPosition(50);
+    const QRgb empty = shownAt(barra, 0.75);
+    QVERIFY(shownAt(barra, 0.25) != empty);
+    barra.setPosition(100);
+    QVERIFY(shownAt(barra, 0.75) != empty);
+    barra.close();
+
+    // Shown again for the next phase: exposed again before its first row.
+    barra.beginPhase(QStringLiteral("Gravando dados dos produtos..."));
+    QVERIFY(barra.windowHandle()->isExposed());
+    barra.setPosition(0);
+    QCOMPARE(shownAt(barra, 0.25), empty);
+    barra.close();
 }
 
 QTEST_MAIN(TestProgressWindow)

@@ -1,6 +1,9 @@
 #include "support/ScriptedPrompter.h"
+#include "support/WindowFixture.h"
 #include "ui/SupplierDialog.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +35,7 @@ private slots:
     void checks();
     void enterEscAndCloseDoNothing();
     void askReturnsEntryOrNothing();
+    void startupDialogComesBackWhenMinimised();
 };
 
 void TestSupplierDialog::look()
@@ -185,6 +189,52 @@ void TestSupplierDialog::askReturnsEntryOrNothing()
             QCOMPARE(entry->nome, QStringLiteral("NOVO"));
     }
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
+}
+
+void TestSupplierDialog::startupDialogComesBackWhenMinimised()
+{
+    // At start-up the dialog is the program's only window, with no task bar entry where a plain
+    // window manager runs: minimised, nothing would bring it back and the program would wait for
+    // it unseen. Run under a window manager as well as offscreen.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WindowFixture f;
+    f.medium.put("regcab.txt", "\"CIDADE\",7,\"\",\"ORGAO\",\"0012015\",\"PREGAO\",\"\"\r\n");
+    enum Step
+    {
+        Showing,
+        Minimised,
+        Back,
+        TimedOut,
+    } step = Showing;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<SupplierDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (waited.elapsed() > 10000)
+            step = TimedOut;
+        if (step == Showing && QTest::qWaitForWindowExposed(dialog)) {
+            QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+            dialog->showMinimized();
+            step = Minimised;
+            return;
+        }
+        if (step == Minimised && !dialog->isMinimized() && dialog->windowHandle()->isExposed() &&
+            dialog->isActiveWindow())
+            step = Back;
+        if (step == Back || step == TimedOut) {
+            poll.stop();
+            dialog->findChild<QPushButton*>("btnCancelar")->click();
+        }
+    });
+    poll.start();
+    MainWindow w(f.state, f.medium.medium(), f.prompter);
+    QCOMPARE(step, Back);
+    QVERIFY(!f.state.fornecedor_ok);
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
 QTEST_MAIN(TestSupplierDialog)

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +69,7 @@ private slots:
     void accessKeys();
     void statusHints();
     void statusHintAfterKeyboardMenu();
+    void statusHintOnBlankMenuBar();
     void noTooltips();
 };
 
@@ -395,6 +398,33 @@ void TestViewStates::statusHintAfterKeyboardMenu()
     QTest::mouseMove(c.cidade, QPoint(6, 6));
     QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
     QVERIFY(c.Memo1->isHidden());
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestViewStates::statusHintOnBlankMenuBar()
+{
+    // The pointer moving off an item onto the empty part of the menu bar highlights nothing: the
+    // hint is the window's again, not the last item's.
+    WindowFixture f;
+    QVERIFY(f.open());
+    const MainWindowControls& c = f.c();
+    QLabel* status = c.statusPanel;
+    QMenuBar* bar = f.window().menuBar();
+    const QPoint blank(bar->width() - 5, bar->height() / 2);
+    QVERIFY(bar->actionAt(blank) == nullptr);
+
+    // The offscreen pointer only enters and leaves widgets; the moves over the bar are sent here.
+    auto moveTo = [bar](const QPoint& at) {
+        QTest::mouseMove(bar, at);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    };
+    moveTo(bar->actionGeometry(c.Ajuda1).center());
+    QTRY_COMPARE(status->text(), QStringLiteral("Clique aqui para exibir a ajuda"));
+    moveTo(blank);
+    QTRY_COMPARE(status->text(), QStringLiteral("Cotação de Preços"));
+    moveTo(bar->actionGeometry(c.Sair1).center());
+    QTRY_COMPARE(status->text(), QStringLiteral("Clique aqui para sair do sistema"));
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
