@@ -12,6 +12,7 @@ namespace {
 
 // Latin-1 and the Latin extensions: one glyph per character, no marks to place.
 constexpr char16_t kLatinEnd = 0x250;
+constexpr double kUnknown = std::numeric_limits<double>::infinity();
 
 bool isLatin(char16_t c)
 {
@@ -46,7 +47,7 @@ void GlyphText::clear()
     width = 0;
 }
 
-FaceGlyphs::FaceGlyphs(const QString& face) : m_font(reportFont(face, 10)), m_latin(kLatinEnd)
+FaceGlyphs::FaceGlyphs(const QString& face) : m_font(reportFont(face, 10)), m_latin(kLatinEnd), m_kerning(kLatinEnd)
 {
     const QRawFont measured = QRawFont::fromFont(m_font);
     m_em = measured.isValid() ? measured.unitsPerEm() : 1000;
@@ -73,11 +74,14 @@ const FaceGlyphs::CharGlyph& FaceGlyphs::latin(char16_t c)
 
 double FaceGlyphs::kerning(char16_t left, char16_t right)
 {
-    const quint32 key = quint32(left) << 16 | right;
-    auto found = m_kerning.constFind(key);
-    if (found != m_kerning.constEnd())
-        return *found;
-    double kern = std::numeric_limits<double>::quiet_NaN();
+    // One row of pairs per left character met, so a lookup is two indexes, not a hash.
+    std::vector<double>& row = m_kerning[left];
+    if (row.empty())
+        row.assign(kLatinEnd, kUnknown);
+    double& kern = row[right];
+    if (kern != kUnknown)
+        return kern;
+    kern = std::numeric_limits<double>::quiet_NaN();
     const QList<QGlyphRun> runs = shape(m_font, QString(QChar(left)) + QChar(right));
     if (runs.size() == 1 && sameFont(runs[0].rawFont(), m_fonts[0])) {
         const QList<quint32> glyphs = runs[0].glyphIndexes();
@@ -85,7 +89,6 @@ double FaceGlyphs::kerning(char16_t left, char16_t right)
         if (glyphs.size() == 2 && glyphs[0] == latin(left).glyph && glyphs[1] == latin(right).glyph)
             kern = (positions[1].x() - positions[0].x()) / m_em - latin(left).advance;
     }
-    m_kerning.insert(key, kern);
     return kern;
 }
 

@@ -58,5 +58,5 @@ private:
     QList<QRawFont> m_fonts;
     double m_em = 1;
     std::vector<CharGlyph> m_latin;
-    QHash<quint32, double> m_kerning;
+    std::vector<std::vector<double>> m_kerning;
 };
