@@ -3,8 +3,10 @@
 #include "reports/ReportFonts.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

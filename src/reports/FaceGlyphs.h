@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QRawFont>
 #include <QStringView>
@@ -31,8 +30,8 @@ class FaceGlyphs
 public:
     explicit FaceGlyphs(const QString& face);
 
-    // The face's own font first, then any font Qt fell back to for characters it lacks; all at a
-    // pixel size of one em in design units.
+    // The face's own font first, then any font Qt fell back to for characters it lacks; all at the
+    // pixel size of the face's em in its design units.
     const QList<QRawFont>& fonts() const { return m_fonts; }
 
     void layout(QStringView text, GlyphText& out);
@@ -58,5 +57,6 @@ private:
     QList<QRawFont> m_fonts;
     double m_em = 1;
     std::vector<CharGlyph> m_latin;
+    // By left, then right character: infinity until asked, NaN where the pair needs shaping.
     std::vector<std::vector<double>> m_kerning;
 };

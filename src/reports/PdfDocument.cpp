@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,7 +88,8 @@ struct PdfDocument::Font
 {
     QRawFont raw;
     int index = 0;
-    double em = 1000;
+    double pixelSize = 1;
+    double unitsPerEm = 1000;
     // Per glyph: its advance in ems (NaN until asked), whether a page shows it, the character it
     // stands for.
     std::vector<double> advances;
@@ -99,7 +101,7 @@ struct PdfDocument::Font
         if (glyph >= advances.size())
             return 0;
         if (std::isnan(advances[glyph]))
-            advances[glyph] = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x() / em;
+            advances[glyph] = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x() / pixelSize;
         return advances[glyph];
     }
 };
@@ -170,7 +172,9 @@ PdfDocument::Font& PdfDocument::fontByKey(const QRawFont& raw)
     Font font;
     font.raw = raw;
     font.index = int(m_fonts.size());
-    font.em = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 1000;
+    // Advances come in pixels of the raw font's size; its tables in design units.
+    font.pixelSize = raw.pixelSize() > 0 ? raw.pixelSize() : 1;
+    font.unitsPerEm = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 1000;
     const QByteArray maxp = raw.fontTable("maxp");
     const size_t glyphCount = size_t(quint16(readInt16(maxp, 4)));
     font.advances.assign(glyphCount, std::nan(""));
@@ -270,7 +274,7 @@ int PdfDocument::writeFont(const Font& font)
         if (font.used[glyph])
             shown.append(quint32(glyph));
     }
-    const double scale = 1000.0 / font.em;
+    const double scale = 1000.0 / font.unitsPerEm;
     const QByteArray head = font.raw.fontTable("head");
     const QByteArray hhea = font.raw.fontTable("hhea");
     const QByteArray os2 = font.raw.fontTable("OS/2");
