@@ -45,6 +45,7 @@ void TestPdfFonts::embeddedGlyphsDrawLikeTheInstalledFonts()
         {QStringLiteral("Arial"), QStringLiteral("AVATAR office 1.234,56 %")},
         {QStringLiteral("Times New Roman"), QStringLiteral("ÁGUA ÇÃO Água")},
         {QStringLiteral("Courier New"), QStringLiteral("PREGÃO Nº 12/2026")},
+        {QStringLiteral("Arial"), QStringLiteral("q\u0303 x\u0330 A\u0304\u0301 \u1EA4")},
     };
     RecordingCanvas canvas(PageOrientation::Portrait);
     for (qsizetype i = 0; i < lines.size(); ++i) {
