@@ -130,6 +130,9 @@ void MainWindow::connectHandlers()
     connect(c.Cotaopelocdigo1, &QAction::triggered, this, &MainWindow::Cotaopelocdigo1Click);
     connect(c.Cotaopelonome1, &QAction::triggered, this, &MainWindow::Cotaopelonome1Click);
     connect(c.Ajuda1, &QAction::triggered, this, &MainWindow::Ajuda1Click);
+    connect(c.Listagem1, &QAction::triggered, this, &MainWindow::Listagem1Click);
+    connect(c.Conferncia1, &QAction::triggered, this, &MainWindow::Conferncia1Click);
+    connect(c.Propostafinal1, &QAction::triggered, this, &MainWindow::Propostafinal1Click);
     connect(c.prox, &QPushButton::clicked, this, &MainWindow::proxClick);
     connect(c.anterior, &QPushButton::clicked, this, &MainWindow::anteriorClick);
     connect(c.volta, &QPushButton::clicked, this, &MainWindow::voltaClick);

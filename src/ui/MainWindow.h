@@ -18,6 +18,8 @@ class QSessionManager;
 class QWidget;
 struct dad_prod;
 struct QuotationState;
+struct ReportHeaderTexts;
+struct ReportJob;
 
 // TForm1, the program's only working window. Its four views (header, product, search, help
 // overlay) share one client area; a view is the set of controls shown and menu items enabled.
@@ -68,6 +70,10 @@ public:
     void Ajuda1Click();
     void Memo1KeyPress(ushort& key);
 
+    void Listagem1Click();
+    void Conferncia1Click();
+    void Propostafinal1Click();
+
     // The system or the session asks the program to end (SIGTERM, SIGHUP, logout). The entries of
     // the product view are saved as "Voltar" saves them, then the window closes. When the save fails
     // the error box and the question of "Voltar" come up if mayAsk allows them; without an OK nothing
@@ -101,6 +107,10 @@ private:
     // product view was left.
     bool leaveProductView(const std::function<bool()>& mayAsk);
     bool productViewOpen() const;
+
+    ReportHeaderTexts reportHeader() const;
+    // Runs the report of tipo_relat through the report component.
+    void runReport(ReportJob job);
 
     enum class SearchKind
     {
