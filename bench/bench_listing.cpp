@@ -11,6 +11,7 @@
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportLayouts.h"
+#include "SyntheticBid.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,33 +33,6 @@ long argument(int argc, char** argv, int index, long fallback)
         return fallback;
     const long value = std::strtol(argv[index], nullptr, 10);
     return value > 0 ? value : fallback;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Names, units and description lines about as long as a real bid's, so the pages are as full.
-bool generate(const QString& folder, long products, long descriptions)
-{
-    const QByteArray regmed = "UN UNIDADE\r\nCX CAIXA\r\nRM RESMA\r\n";
-    const char* units[] = {"UN", "CX", "RM"};
-    QByteArray regout;
-    for (long p = 0; p < products; ++p) {
-        regout += QByteArray::number(p + 1) + "," + QByteArray::number(p + 1) + ",PAPEL SULFITE A4 75 G N\xba " +
-                  QByteArray::number(p + 1) + "," + units[p % 3] + "," + QByteArray::number((p % 997) + 0.5, 'f', 3) +
-                  ",\r\n";
-    }
-    QByteArray regdes;
-    for (long d = 0; d < descriptions; ++d) {
-        regdes += QByteArray::number(d % products + 1) + ",\"ESPECIFICA\xc7\xc3O " + QByteArray::number(d) +
-                  ", COR AZUL, EMBALAGEM COM 500 FOLHAS\"\r\n";
-    }
-    const QDir dir(folder);
-    return writeFile(dir.filePath(kRegmedFile), regmed) && writeFile(dir.filePath(kRegoutFile), regout) &&
-           writeFile(dir.filePath(kRegdesFile), regdes);
 }
 
 struct Timing
@@ -94,7 +68,7 @@ int main(int argc, char** argv)
     const long descriptions = argument(argc, argv, 2, 30000);
 
     QTemporaryDir dir;
-    if (!dir.isValid() || !generate(dir.path(), products, descriptions)) {
+    if (!dir.isValid() || !writeSyntheticBid(dir.path(), products, descriptions)) {
         std::fprintf(stderr, "cannot write the synthetic medium\n");
         return 1;
     }

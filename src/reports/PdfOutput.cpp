@@ -2,46 +2,44 @@
 
 #include "common/AppTitle.h"
 #include "common/AtomicWrite.h"
-#include "reports/PagePainter.h"
+#include "reports/FaceGlyphs.h"
+#include "reports/PdfDocument.h"
 #include "reports/RecordedReport.h"
+#include "reports/TextMeasure.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
+#include <map>
+#include <memory>
 
 namespace {
 
-constexpr int kPdfResolution = 1200;
-
-QPageLayout::Orientation pageOrientation(PageOrientation orientation)
-{
-    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
+constexpr double kPointsPerCm = 72.0 / 2.54;
 
 } // namespace
 
 QByteArray reportToPdf(const RecordedReport& report, const QString& title)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(kAppTitle);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), pageOrientation(report.orientation),
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        QPainter painter(&writer);
-        for (qsizetype i = 0; i < report.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintRecordedPage(painter, report.pages[i]);
+    PdfDocument pdf(title, kAppTitle, report.pageSizeCm() * kPointsPerCm);
+    std::map<QString, std::unique_ptr<FaceGlyphs>> faces;
+    GlyphText glyphs;
+    for (const RecordedPage& page : report.pages) {
+        pdf.beginPage();
+        const QString* face = nullptr;
+        FaceGlyphs* shaper = nullptr;
+        for (const PlacedText& item : page.items) {
+            if (!face || item.face != *face) {
+                face = &item.face;
+                auto& slot = faces[item.face];
+                if (!slot)
+                    slot = std::make_unique<FaceGlyphs>(item.face);
+                shaper = slot.get();
+            }
+            shaper->layout(item.text, glyphs);
+            pdf.showText(shaper->fonts(), glyphs, measuredEmPoints(item.size), item.x * kPointsPerCm,
+                         item.y * kPointsPerCm);
         }
-        painter.end();
+        pdf.endPage();
     }
-    return bytes;
+    return pdf.finish();
 }
 
 void saveReportPdf(const RecordedReport& report, const QString& title, const QString& path)

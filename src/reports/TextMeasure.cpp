@@ -24,6 +24,11 @@ const QImage& measureDevice()
 
 } // namespace
 
+double measuredEmPoints(int sizePoints)
+{
+    return qRound(sizePoints * kMeasureDpi / 72.0) * 72.0 / kMeasureDpi;
+}
+
 struct TextMeasure::FontEntry
 {
     explicit FontEntry(const QFont& font) : metrics(font, &measureDevice()) {}

@@ -7,6 +7,11 @@
 
 class QFontMetricsF;
 
+// The em, in points, that a text of `sizePoints` is measured (and so must be printed) with: Qt sets
+// a font in whole pixels of the measuring resolution, so 14 points become 233 pixels of 1/1200
+// inch, not 233.33.
+double measuredEmPoints(int sizePoints);
+
 // Text widths in centimetres, the same on every device: measured once at a resolution high enough
 // that hinting and pixel rounding vanish. Metrics are kept per face and size, and the widths of
 // texts met before (page headers, headings) per font.
