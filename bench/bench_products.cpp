@@ -1,4 +1,6 @@
-// Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save.
+// Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save,
+// each next to a plain read and write of the same bytes in the same run, so the ratio says what the
+// data path costs above the medium itself. The plain write syncs like the working file's writer.
 // Usage: bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
 
 #include "common/CommandError.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +85,47 @@ double timed(const std::function<void()>& step)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes written to a new file and synced, as the working file's writer does before its rename.
+void writeSynced(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// Reads every input and writes every output of a step as plain bytes; a failed read aborts,
+// since a baseline without its bytes would make any ratio look good.
+double plainStep(const QDir& dir, const QStringList& inputs, const QString& output, const QByteArray& outputBytes)
+{
+    qint64 sizes = 0;
+    const double ms = timed([&] {
+        for (const QString& input : inputs)
+            sizes += readFile(dir.filePath(input)).size();
+        if (!output.isEmpty())
+            writeSynced(dir.filePath(output), outputBytes);
+    });
+    if (sizes == 0) {
+        std::fprintf(stderr, "the plain read found no bytes\n");
+        std::exit(1);
+    }
+    return ms;
+}
+
+void report(const char* step, double ms, double plain, double perUnit, const char* unit)
+{
+    std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx  (%.3f us per %s)\n", step, ms, plain, ms / plain,
+                perUnit, unit);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,8 +147,16 @@ int main(int argc, char** argv)
     NullProgress progress;
 
     try {
+        const QDir folder(dir.path());
+        const QString dados = medium.pathFor(kDadosFile);
         const double conversion = timed([&] { cria_tab_produtos(state, medium, progress); });
+        const QByteArray converted = readFile(dados);
+        const double conversionPlain =
+            plainStep(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
+
         const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
+        const double loadPlain = plainStep(folder, {kDadosFile, kRegdesFile}, QString(), QByteArray());
+
         for (dad_prod& p : state.mat_prod) {
             p.valor = p.codigo * 0.01 + 0.125;
             p.marca = QStringLiteral("MARCA ") + QString::number(p.codigo % 100);
@@ -112,13 +164,18 @@ int main(int argc, char** argv)
         const double save = timed([&] { grava_dados(state, medium, progress); });
         const qint32 loaded = state.qt_prod;
         state.descarrega_matriz();
+        const QByteArray saved = readFile(dados);
+        const double savePlain = timed([&] { writeSynced(folder.filePath(QStringLiteral("plain.cot")), saved); });
 
-        std::printf("conversion       %9.1f ms  (%.3f us per product)\n", conversion, 1000 * conversion / products);
-        std::printf("load \"A\"         %9.1f ms  (%.3f us per line)\n", load, 1000 * load / (products + descriptions));
-        std::printf("save             %9.1f ms  (%.3f us per product)\n", save, 1000 * save / products);
-        std::printf("rows loaded      %9d\n", loaded);
-        std::printf("dados.cot        %9lld bytes\n", static_cast<long long>(QFile(medium.pathFor(kDadosFile)).size()));
-        std::printf("peak memory      %9ld KB\n", peakKilobytes());
+        report("conversion", conversion, conversionPlain, 1000 * conversion / products, "product");
+        report("load \"A\"", load, loadPlain, 1000 * load / (products + descriptions), "line");
+        report("save", save, savePlain, 1000 * save / products, "product");
+        const double all = conversion + load + save;
+        const double allPlain = conversionPlain + loadPlain + savePlain;
+        std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx\n", "together", all, allPlain, all / allPlain);
+        std::printf("rows loaded  %9d\n", loaded);
+        std::printf("dados.cot    %9lld bytes\n", static_cast<long long>(saved.size()));
+        std::printf("peak memory  %9ld KB\n", peakKilobytes());
     } catch (const CommandError& error) {
         std::fprintf(stderr, "failed: %s\n", qPrintable(error.text()));
         return 1;
