@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,11 +79,18 @@ bool generate(const QString& folder, long products, long descriptions, long unit
            writeFile(dir.filePath(kRegdesFile), regdes);
 }
 
+// The best of a few runs: the machine is shared, and a step is only ever slowed down by the others.
 double timed(const std::function<void()>& step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    constexpr int kRuns = 3;
+    double best = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        best = run == 0 ? ms : std::min(best, ms);
+    }
+    return best;
 }
 
 QByteArray readFile(const QString& path)

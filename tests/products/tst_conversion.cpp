@@ -111,6 +111,9 @@ void TestConversion::conversionLine_data()
     QTest::newRow("last matching row wins")
         << QStringList{"CX CAIXA", "UN UNIDADE", "CX CAIXA COM 12"} << "12,1,CLIPES,CX,5,"
         << "12,1,CLIPES,CAIXA COM 12,5.000,,0.0000";
+    QTest::newRow("accented codes told apart")
+        << QStringList{"\u00c7X CAIXA", "\u00c7\u00c7 PACOTE", "C\u00c7 ROLO"} << "12,1,CLIPES,\u00c7\u00c7,5,"
+        << "12,1,CLIPES,PACOTE,5.000,,0.0000";
     QTest::newRow("lower-case code") << un << "13,1,BORRACHA,un,2,"
                                      << "13,1,BORRACHA,,2.000,,0.0000";
     QTest::newRow("blank in code matches") << QStringList{"U  UNIDADE"} << "14,1,REGUA,U ,1,"
