@@ -91,6 +91,7 @@ void loadSpecifications(QuotationState& state, const QByteArray& bytes, Progress
         state.mat_espec[i] = parseRegdesBytes(withoutStrayCr(lines.at(i), scratch));
         progress.setPosition(progressPercent(i + 1, state.qt_espec));
     }
+    state.espec_por_codigo.rebuild(state.mat_espec, state.qt_espec);
     progress.close();
 }
 
@@ -252,6 +253,11 @@ void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporte
     } else {
         loadDescriptions(state, medium.readAll(kRegdesFile));
     }
+}
+
+void carrega_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress)
+{
+    loadProducts(state, medium, progress);
 }
 
 void grava_dados(const QuotationState& state, const Medium& medium, ProgressReporter& progress)

@@ -33,5 +33,7 @@ void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& m
 // Loads the tables as `quale` selects: "P" products and descriptions, "A" everything,
 // "D" specifications and descriptions, any other text descriptions only.
 void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporter& progress, const QString& quale);
+// Loads mat_prod alone, as "P" and "A" load it; the other tables stay as they are.
+void carrega_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress);
 // Replaces dados.cot with the qt_prod rows of mat_prod.
 void grava_dados(const QuotationState& state, const Medium& medium, ProgressReporter& progress);
