@@ -93,8 +93,7 @@ bool workingFileHoldsQuotes(const Medium& medium)
     const QByteArray bytes = medium.readAll(kDadosFile);
     QByteArray scratch;
     for (const QByteArrayView line : textLineViews(bytes)) {
-        const dad_prod product = parseDadosBytes(withoutStrayCr(line, scratch));
-        if (product.valor > 0 || !retira_brancos(product.marca).isEmpty())
+        if (dadosLineHoldsQuote(withoutStrayCr(line, scratch)))
             return true;
     }
     return false;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -195,6 +196,21 @@ dad_prod parseDadosLine(const QString& line)
 dad_prod parseDadosBytes(QByteArrayView line)
 {
     return parseDadosFields(line, [](QByteArrayView unit) { return ansiField(unit, dad_prod::UnidadeLength); });
+}
+
+bool dadosLineHoldsQuote(QByteArrayView line)
+{
+    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at.
+    ByteFieldReader fields(line);
+    for (int i = 0; i < 5; ++i)
+        fields.take();
+    const QByteArrayView marca = fields.take();
+    double valor = 0;
+    parseNumber(fields.rest(), valor);
+    if (valor > 0)
+        return true;
+    const QByteArrayView stored = marca.first(qMin<qsizetype>(dad_prod::MarcaLength, marca.size()));
+    return std::any_of(stored.begin(), stored.end(), [](char c) { return c != ' '; });
 }
 
 dad_espec parseRegdesLine(const QString& line)

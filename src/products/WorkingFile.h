@@ -21,6 +21,8 @@ dad_prod parseDadosLine(const QString& line);
 dad_prod parseDadosBytes(QByteArrayView line);
 // The line as the file holds it, Windows-1252 with CR LF: the same bytes as textLine(dadosLine()).
 void appendDadosLine(QByteArray& out, const dad_prod& product);
+// Whether the row of this line has a price above 0 or a brand that is not blank once stored.
+bool dadosLineHoldsQuote(QByteArrayView line);
 // One line of regdes.txt: the code, then the text without its first and last character.
 dad_espec parseRegdesLine(const QString& line);
 // The same from the file's bytes (a line without its CRs).
