@@ -78,6 +78,23 @@ void appendFixedDigits(QByteArray& out, double x, int casas)
 {
     constexpr int kSignificant = 18;
     const double magnitude = std::fabs(x);
+    // A whole number below 10^17 is exact in 18 digits and has only zeros after its point: nothing
+    // to round. Quantities mostly are such numbers.
+    if (magnitude < 1e17 && magnitude == std::floor(magnitude)) {
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, quint64(magnitude)).ptr;
+        const qsizetype start = out.size();
+        out.resize(start + (x < 0 ? 1 : 0) + (end - whole) + (casas > 0 ? 1 + qsizetype(casas) : 0));
+        char* p = out.data() + start;
+        if (x < 0)
+            *p++ = '-';
+        p = std::copy(whole, end, p);
+        if (casas > 0) {
+            *p++ = '.';
+            std::memset(p, '0', size_t(casas));
+        }
+        return;
+    }
     char digits[kSignificant];
     int count = 0;
     int exponent = 0;

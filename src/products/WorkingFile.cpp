@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -134,6 +135,14 @@ void appendField(QByteArray& out, QStringView text)
     }
 }
 
+// Small pieces go in without QByteArray's general insertion, which costs more than the piece.
+void appendBytes(QByteArray& out, const char* bytes, qsizetype count)
+{
+    const qsizetype start = out.size();
+    out.resize(start + count);
+    std::memcpy(out.data() + start, bytes, size_t(count));
+}
+
 // retira_brancos as a view.
 QStringView withoutBlanks(QStringView text)
 {
@@ -173,18 +182,18 @@ void appendDadosLine(QByteArray& out, const dad_prod& product)
 {
     char code[16];
     const auto written = std::to_chars(code, code + sizeof code, product.codigo);
-    out.append(code, written.ptr - code);
-    out += ",1,";
+    appendBytes(out, code, written.ptr - code);
+    appendBytes(out, ",1,", 3);
     appendField(out, withoutBlanks(product.nome));
-    out += ',';
+    appendBytes(out, ",", 1);
     appendField(out, withoutBlanks(product.unidade));
-    out += ',';
+    appendBytes(out, ",", 1);
     appendFixed(out, product.quant, 3);
-    out += ',';
+    appendBytes(out, ",", 1);
     appendField(out, product.marca);
-    out += ',';
+    appendBytes(out, ",", 1);
     appendFixed(out, product.valor, 4);
-    out += "\r\n";
+    appendBytes(out, "\r\n", 2);
 }
 
 dad_prod parseDadosLine(const QString& line)
