@@ -1,15 +1,14 @@
 #include "WorkingFile.h"
 
+#include "common/AnsiText.h"
 #include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
+#include "common/TextLines.h"
 #include "products/FieldReader.h"
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
-
-#include "common/AnsiText.h"
-#include "common/TextLines.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,8 +27,8 @@ qint32 readInteger(QStringView text)
     return value;
 }
 
-// The units repeat on every row: rows that name the same unit share one text. The keys are views
-// into the bytes being read, which outlive the rows' parsing.
+// The units repeat on every row: rows that name the same unit share one text. Each distinct unit
+// is copied once, since a line without its stray CRs lives in a scratch buffer the next one reuses.
 class UnitTexts
 {
 public:
@@ -36,12 +36,16 @@ public:
     {
         const QByteArrayView field = bytes.first(qMin<qsizetype>(dad_prod::UnidadeLength, bytes.size()));
         auto known = m_texts.constFind(field);
-        if (known == m_texts.cend())
-            known = m_texts.insert(field, fromAnsi(field));
+        if (known == m_texts.cend()) {
+            // A QByteArray keeps its bytes where they are when the list moves it.
+            m_keys.push_back(field.toByteArray());
+            known = m_texts.insert(QByteArrayView(m_keys.back()), fromAnsi(field));
+        }
         return known.value();
     }
 
 private:
+    std::vector<QByteArray> m_keys;
     QHash<QByteArrayView, QString> m_texts;
 };
 
