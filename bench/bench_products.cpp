@@ -1,7 +1,7 @@
 // Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save,
 // each next to a plain read and write of the same bytes in the same run, so the ratio says what the
 // data path costs above the medium itself. The plain write syncs like the working file's writer.
-// Usage: bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
+// Usage: [BENCH_RUNS=n] bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
 
 #include "common/CommandError.h"
 #include "common/Medium.h"
@@ -79,10 +79,18 @@ bool generate(const QString& folder, long products, long descriptions, long unit
            writeFile(dir.filePath(kRegdesFile), regdes);
 }
 
+// How often each step runs: BENCH_RUNS, else 3. One run shows the peak memory of a single load.
+int runs()
+{
+    const char* text = std::getenv("BENCH_RUNS");
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : 3;
+}
+
 // The best of a few runs: the machine is shared, and a step is only ever slowed down by the others.
 double timed(const std::function<void()>& step)
 {
-    constexpr int kRuns = 3;
+    static const int kRuns = runs();
     double best = 0;
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "AnsiText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -55,6 +56,10 @@ QByteArray toAnsi(const QString& text)
 
 QString fromAnsi(QByteArrayView bytes)
 {
+    // Without a byte of 0x80..0x9F the text is Latin-1, which Qt widens faster than this loop.
+    if (!bytes.isEmpty() &&
+        std::none_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* data = reinterpret_cast<char16_t*>(out.data());
     for (const char byte : bytes) {
