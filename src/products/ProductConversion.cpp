@@ -1,15 +1,14 @@
 #include "ProductConversion.h"
 
+#include "common/AnsiText.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
+#include "common/TextLines.h"
 #include "products/FieldReader.h"
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-
-#include "common/AnsiText.h"
-#include "common/TextLines.h"
 
 #include <QHash>
 #include <QStringList>
