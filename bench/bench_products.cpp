@@ -1,5 +1,7 @@
-// Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save.
-// Usage: bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
+// Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save,
+// each next to a plain read and write of the same bytes in the same run, so the ratio says what the
+// data path costs above the medium itself. The plain write syncs like the working file's writer.
+// Usage: [BENCH_RUNS=n] bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
 
 #include "common/CommandError.h"
 #include "common/Medium.h"
@@ -13,11 +15,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,11 +79,67 @@ bool generate(const QString& folder, long products, long descriptions, long unit
            writeFile(dir.filePath(kRegdesFile), regdes);
 }
 
+// How often each step runs: BENCH_RUNS, else 3. One run shows the peak memory of a single load.
+int runs()
+{
+    const char* text = std::getenv("BENCH_RUNS");
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : 3;
+}
+
+// The best of a few runs: the machine is shared, and a step is only ever slowed down by the others.
 double timed(const std::function<void()>& step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    static const int kRuns = runs();
+    double best = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        best = run == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes written to a new file and synced, as the working file's writer does before its rename.
+void writeSynced(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// Reads every input and writes every output of a step as plain bytes; a failed read aborts,
+// since a baseline without its bytes would make any ratio look good.
+double plainStep(const QDir& dir, const QStringList& inputs, const QString& output, const QByteArray& outputBytes)
+{
+    qint64 sizes = 0;
+    const double ms = timed([&] {
+        for (const QString& input : inputs)
+            sizes += readFile(dir.filePath(input)).size();
+        if (!output.isEmpty())
+            writeSynced(dir.filePath(output), outputBytes);
+    });
+    if (sizes == 0) {
+        std::fprintf(stderr, "the plain read found no bytes\n");
+        std::exit(1);
+    }
+    return ms;
+}
+
+void report(const char* step, double ms, double plain, double perUnit, const char* unit)
+{
+    std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx  (%.3f us per %s)\n", step, ms, plain, ms / plain,
+                perUnit, unit);
 }
 
 } // namespace
@@ -103,8 +163,16 @@ int main(int argc, char** argv)
     NullProgress progress;
 
     try {
+        const QDir folder(dir.path());
+        const QString dados = medium.pathFor(kDadosFile);
         const double conversion = timed([&] { cria_tab_produtos(state, medium, progress); });
+        const QByteArray converted = readFile(dados);
+        const double conversionPlain =
+            plainStep(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
+
         const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
+        const double loadPlain = plainStep(folder, {kDadosFile, kRegdesFile}, QString(), QByteArray());
+
         for (dad_prod& p : state.mat_prod) {
             p.valor = p.codigo * 0.01 + 0.125;
             p.marca = QStringLiteral("MARCA ") + QString::number(p.codigo % 100);
@@ -112,13 +180,18 @@ int main(int argc, char** argv)
         const double save = timed([&] { grava_dados(state, medium, progress); });
         const qint32 loaded = state.qt_prod;
         state.descarrega_matriz();
+        const QByteArray saved = readFile(dados);
+        const double savePlain = timed([&] { writeSynced(folder.filePath(QStringLiteral("plain.cot")), saved); });
 
-        std::printf("conversion       %9.1f ms  (%.3f us per product)\n", conversion, 1000 * conversion / products);
-        std::printf("load \"A\"         %9.1f ms  (%.3f us per line)\n", load, 1000 * load / (products + descriptions));
-        std::printf("save             %9.1f ms  (%.3f us per product)\n", save, 1000 * save / products);
-        std::printf("rows loaded      %9d\n", loaded);
-        std::printf("dados.cot        %9lld bytes\n", static_cast<long long>(QFile(medium.pathFor(kDadosFile)).size()));
-        std::printf("peak memory      %9ld KB\n", peakKilobytes());
+        report("conversion", conversion, conversionPlain, 1000 * conversion / products, "product");
+        report("load \"A\"", load, loadPlain, 1000 * load / (products + descriptions), "line");
+        report("save", save, savePlain, 1000 * save / products, "product");
+        const double all = conversion + load + save;
+        const double allPlain = conversionPlain + loadPlain + savePlain;
+        std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx\n", "together", all, allPlain, all / allPlain);
+        std::printf("rows loaded  %9d\n", loaded);
+        std::printf("dados.cot    %9lld bytes\n", static_cast<long long>(saved.size()));
+        std::printf("peak memory  %9ld KB\n", peakKilobytes());
     } catch (const CommandError& error) {
         std::fprintf(stderr, "failed: %s\n", qPrintable(error.text()));
         return 1;

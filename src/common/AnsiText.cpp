@@ -1,5 +1,6 @@
 #include "AnsiText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,30 +26,45 @@ char encodeOne(char16_t c)
 
 } // namespace
 
+void appendAnsi(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    for (; c < end; ++c) {
+        if (*c < 0x80) {
+            *p++ = static_cast<char>(*c);
+        } else if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            // A character outside the basic plane is one character to the user: one "?".
+            *p++ = '?';
+            ++c;
+        } else {
+            *p++ = encodeOne(*c);
+        }
+    }
+    out.truncate(p - out.constData());
+}
+
 QByteArray toAnsi(const QString& text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A character outside the basic plane is one character to the user: one "?".
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out.append('?');
-            ++i;
-            continue;
-        }
-        out.append(encodeOne(c.unicode()));
-    }
+    appendAnsi(out, text);
     return out;
 }
 
-QString fromAnsi(const QByteArray& bytes)
+QString fromAnsi(QByteArrayView bytes)
 {
+    // Without a byte of 0x80..0x9F the text is Latin-1, which Qt widens faster than this loop.
+    if (!bytes.isEmpty() &&
+        std::none_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar* data = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        data[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighTable[b - 0x80]) : QChar(b);
+    char16_t* data = reinterpret_cast<char16_t*>(out.data());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *data++ = (b >= 0x80 && b < 0xA0) ? kHighTable[b - 0x80] : char16_t(b);
     }
     return out;
 }

@@ -1,10 +1,12 @@
 #include "Conversions.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -69,6 +71,91 @@ void roundHalfUp(Decimal& d, qint64 keep)
     }
 }
 
+// The fixed-point text of num_fixo without its padding, written straight into `out`. The 18
+// significant digits come from to_chars, which rounds exactly as the C library's printf does (to
+// nearest, ties to even), so the text is the same as through toDecimal and roundHalfUp.
+void appendFixedDigits(QByteArray& out, double x, int casas)
+{
+    constexpr int kSignificant = 18;
+    const double magnitude = std::fabs(x);
+    // A whole number below 10^17 is exact in 18 digits and has only zeros after its point: nothing
+    // to round. Quantities mostly are such numbers.
+    if (magnitude < 1e17 && magnitude == std::floor(magnitude)) {
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, quint64(magnitude)).ptr;
+        const qsizetype start = out.size();
+        out.resize(start + (x < 0 ? 1 : 0) + (end - whole) + (casas > 0 ? 1 + qsizetype(casas) : 0));
+        char* p = out.data() + start;
+        if (x < 0)
+            *p++ = '-';
+        p = std::copy(whole, end, p);
+        if (casas > 0) {
+            *p++ = '.';
+            std::memset(p, '0', size_t(casas));
+        }
+        return;
+    }
+    char digits[kSignificant];
+    int count = 0;
+    int exponent = 0;
+    if (magnitude != 0) {
+        char buffer[48];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kSignificant - 1);
+        // "d.ddddddddddddddddde[+-]x..."
+        digits[0] = buffer[0];
+        std::memcpy(digits + 1, buffer + 2, kSignificant - 1);
+        count = kSignificant;
+        const char* e = buffer + kSignificant + 1;
+        std::from_chars(e + 1 + (e[1] == '+'), result.ptr, exponent);
+    }
+    // Half up on the first digit dropped; a carry through every kept digit opens a new place.
+    const qint64 keep = qint64(exponent) + casas + 1;
+    if (count > 0 && keep < count) {
+        if (keep < 0) {
+            count = 0;
+        } else {
+            const bool up = digits[keep] >= '5';
+            count = int(keep);
+            if (up) {
+                int i = count - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    std::memmove(digits + 1, digits, size_t(count));
+                    digits[0] = '1';
+                    ++count;
+                    ++exponent;
+                }
+            }
+        }
+    }
+    if (std::all_of(digits, digits + count, [](char c) { return c == '0'; }))
+        count = 0;
+    auto digitAt = [&](qint64 index) { return index >= 0 && index < count ? digits[index] : '0'; };
+
+    const qint64 integerLength = count > 0 && exponent >= 0 ? qint64(exponent) + 1 : 1;
+    const qint64 length = (x < 0 ? 1 : 0) + integerLength + (casas > 0 ? 1 + qint64(casas) : 0);
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char* p = out.data() + start;
+    if (x < 0)
+        *p++ = '-';
+    if (count > 0 && exponent >= 0) {
+        for (qint64 i = 0; i <= exponent; ++i)
+            *p++ = digitAt(i);
+    } else {
+        *p++ = '0';
+    }
+    if (casas > 0) {
+        *p++ = '.';
+        for (qint64 place = 1; place <= casas; ++place)
+            *p++ = digitAt(qint64(exponent) + place);
+    }
+}
+
 bool isZero(const Decimal& d)
 {
     return std::all_of(d.digits.cbegin(), d.digits.cend(), [](char c) { return c == '0'; });
@@ -130,19 +217,31 @@ bool notFinite(double x, QString& text)
     return true;
 }
 
-bool isAsciiDigit(QChar c)
+// The readers below work on the characters of a QString and on the bytes of a file alike: every
+// character they look for is ASCII, and a byte of 0x80 or above is no digit, as its character is not.
+char16_t unitAt(QStringView text, qsizetype i)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return text[i].unicode();
 }
 
-int hexDigitValue(QChar c)
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexDigitValue(char16_t c)
 {
     if (isAsciiDigit(c))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -154,7 +253,7 @@ int errorPosition(qsizetype index)
 // A real number checked by readReal, in the form from_chars takes: "[-]digits[.digits][e[-]digits]".
 struct RealText
 {
-    QByteArray ascii;
+    QVarLengthArray<char, 64> ascii;
     // The decimal order of magnitude, roughly: only its sign is used, to tell an overflow from an
     // underflow when the value is out of the double's range.
     qint64 order = 0;
@@ -167,7 +266,7 @@ double toDouble(const RealText& real)
     const auto result = std::from_chars(begin, begin + real.ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         value = real.order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        return real.ascii.startsWith('-') ? -value : value;
+        return real.ascii.first() == '-' ? -value : value;
     }
     return value;
 }
@@ -176,58 +275,118 @@ double toDouble(const RealText& real)
 // one side of the separator. Returns true when the form is complete; `i` is left on the first
 // character that does not belong to it. `wholeDigits` collects the mantissa digits as one whole
 // number, sign and separator disregarded.
-bool readReal(const QString& texto, qsizetype& i, QChar separator, RealText& real, double& wholeDigits)
+template <typename View>
+bool readReal(View texto, qsizetype& i, char16_t separator, RealText& real, double& wholeDigits)
 {
     const qsizetype n = texto.size();
-    if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-'))) {
-        if (texto.at(i) == QLatin1Char('-'))
+    if (i < n && (unitAt(texto, i) == '+' || unitAt(texto, i) == '-')) {
+        if (unitAt(texto, i) == '-')
             real.ascii.append('-');
         ++i;
     }
     int digits = 0;
     bool significant = false;
-    auto takeDigit = [&](QChar c, bool fraction) {
-        wholeDigits = wholeDigits * 10 + (c.unicode() - '0');
-        real.ascii.append(static_cast<char>(c.unicode()));
-        significant = significant || c != QLatin1Char('0');
+    auto takeDigit = [&](char16_t c, bool fraction) {
+        wholeDigits = wholeDigits * 10 + (c - '0');
+        real.ascii.append(static_cast<char>(c));
+        significant = significant || c != '0';
         if (significant && !fraction)
             ++real.order;
         else if (!significant && fraction)
             --real.order;
         ++digits;
     };
-    for (; i < n && isAsciiDigit(texto.at(i)); ++i)
-        takeDigit(texto.at(i), false);
-    if (i < n && texto.at(i) == separator) {
+    for (; i < n && isAsciiDigit(unitAt(texto, i)); ++i)
+        takeDigit(unitAt(texto, i), false);
+    if (i < n && unitAt(texto, i) == separator) {
         real.ascii.append('.');
         ++i;
-        for (; i < n && isAsciiDigit(texto.at(i)); ++i)
-            takeDigit(texto.at(i), true);
+        for (; i < n && isAsciiDigit(unitAt(texto, i)); ++i)
+            takeDigit(unitAt(texto, i), true);
     }
     if (digits == 0)
         return false;
-    if (i < n && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
+    if (i < n && (unitAt(texto, i) == 'e' || unitAt(texto, i) == 'E')) {
         real.ascii.append('e');
         ++i;
         bool negative = false;
-        if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-'))) {
-            negative = texto.at(i) == QLatin1Char('-');
+        if (i < n && (unitAt(texto, i) == '+' || unitAt(texto, i) == '-')) {
+            negative = unitAt(texto, i) == '-';
             real.ascii.append(negative ? '-' : '+');
             ++i;
         }
-        if (i >= n || !isAsciiDigit(texto.at(i)))
+        if (i >= n || !isAsciiDigit(unitAt(texto, i)))
             return false;
         qint64 exponent = 0;
-        for (; i < n && isAsciiDigit(texto.at(i)); ++i) {
-            real.ascii.append(static_cast<char>(texto.at(i).unicode()));
+        for (; i < n && isAsciiDigit(unitAt(texto, i)); ++i) {
+            real.ascii.append(static_cast<char>(unitAt(texto, i)));
             // Held far beyond any double's range, where only its sign still matters.
-            exponent = std::min<qint64>(exponent * 10 + (texto.at(i).unicode() - '0'), 1'000'000'000);
+            exponent = std::min<qint64>(exponent * 10 + (unitAt(texto, i) - '0'), 1'000'000'000);
         }
         real.order += negative ? -exponent : exponent;
     }
     if (!significant)
         real.order = 0;
     return true;
+}
+
+template <typename View> int readInteger(View texto, qint32& valor)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    while (i < n && unitAt(texto, i) == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (unitAt(texto, i) == '+' || unitAt(texto, i) == '-')) {
+        negative = unitAt(texto, i) == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && (unitAt(texto, i) == '$' || unitAt(texto, i) == 'x' || unitAt(texto, i) == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && unitAt(texto, i) == '0' && (unitAt(texto, i + 1) == 'x' || unitAt(texto, i + 1) == 'X')) {
+        base = 16;
+        i += 2;
+    }
+
+    const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
+    qint64 magnitude = 0;
+    // On an error the digits read so far are the value; only "-2147483648" can exceed qint32
+    // there, and it is held at the largest value rather than wrapped.
+    auto fail = [&](qsizetype at) {
+        valor = static_cast<qint32>(std::min<qint64>(magnitude, std::numeric_limits<qint32>::max()));
+        return errorPosition(at);
+    };
+    const qsizetype firstDigit = i;
+    for (; i < n; ++i) {
+        const char16_t c = unitAt(texto, i);
+        const int digit = base == 16 ? hexDigitValue(c) : (isAsciiDigit(c) ? c - '0' : -1);
+        if (digit < 0)
+            break;
+        if (magnitude * base + digit > limit)
+            return fail(i);
+        magnitude = magnitude * base + digit;
+    }
+    if (i == firstDigit || i < n)
+        return fail(i);
+    valor = static_cast<qint32>(negative ? -magnitude : magnitude);
+    return 0;
+}
+
+template <typename View> int readNumber(View texto, double& valor)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && unitAt(texto, i) == ' ')
+        ++i;
+    RealText real;
+    double wholeDigits = 0;
+    if (!readReal(texto, i, '.', real, wholeDigits) || i < texto.size()) {
+        valor = wholeDigits;
+        return errorPosition(i);
+    }
+    valor = toDouble(real);
+    return 0;
 }
 
 } // namespace
@@ -266,16 +425,19 @@ QString num_fixo(double x, int largura, int casas)
     QString text;
     if (notFinite(x, text))
         return padded(text, largura);
-    casas = std::max(casas, 0);
-    const Decimal d = roundedFixed(std::fabs(x), casas);
-    QByteArray ascii = integerDigits(d);
-    if (ascii.isEmpty())
-        ascii = "0";
-    if (casas > 0)
-        ascii += '.' + decimalDigits(d, casas);
-    if (x < 0)
-        ascii.prepend('-');
+    QByteArray ascii;
+    appendFixedDigits(ascii, x, std::max(casas, 0));
     return padded(QString::fromLatin1(ascii), largura);
+}
+
+void appendFixed(QByteArray& out, double x, int casas)
+{
+    if (std::isnan(x))
+        out += "NAN";
+    else if (std::isinf(x))
+        out += x < 0 ? "-INF" : "INF";
+    else
+        appendFixedDigits(out, x, std::max(casas, 0));
 }
 
 QString num_inteiro(qint32 n, int largura)
@@ -285,63 +447,22 @@ QString num_inteiro(qint32 n, int largura)
 
 int le_numero(const QString& texto, qint32& valor)
 {
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    while (i < n && texto.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-'))) {
-        negative = texto.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    int base = 10;
-    if (i < n &&
-        (texto.at(i) == QLatin1Char('$') || texto.at(i) == QLatin1Char('x') || texto.at(i) == QLatin1Char('X'))) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && texto.at(i) == QLatin1Char('0') &&
-               (texto.at(i + 1) == QLatin1Char('x') || texto.at(i + 1) == QLatin1Char('X'))) {
-        base = 16;
-        i += 2;
-    }
-
-    const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
-    qint64 magnitude = 0;
-    // On an error the digits read so far are the value; only "-2147483648" can exceed qint32
-    // there, and it is held at the largest value rather than wrapped.
-    auto fail = [&](qsizetype at) {
-        valor = static_cast<qint32>(std::min<qint64>(magnitude, std::numeric_limits<qint32>::max()));
-        return errorPosition(at);
-    };
-    const qsizetype firstDigit = i;
-    for (; i < n; ++i) {
-        const int digit =
-            base == 16 ? hexDigitValue(texto.at(i)) : (isAsciiDigit(texto.at(i)) ? texto.at(i).unicode() - '0' : -1);
-        if (digit < 0)
-            break;
-        if (magnitude * base + digit > limit)
-            return fail(i);
-        magnitude = magnitude * base + digit;
-    }
-    if (i == firstDigit || i < n)
-        return fail(i);
-    valor = static_cast<qint32>(negative ? -magnitude : magnitude);
-    return 0;
+    return readInteger(QStringView(texto), valor);
 }
 
 int le_numero(const QString& texto, double& valor)
 {
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i) == QLatin1Char(' '))
-        ++i;
-    RealText real;
-    double wholeDigits = 0;
-    if (!readReal(texto, i, QLatin1Char('.'), real, wholeDigits) || i < texto.size()) {
-        valor = wholeDigits;
-        return errorPosition(i);
-    }
-    valor = toDouble(real);
-    return 0;
+    return readNumber(QStringView(texto), valor);
+}
+
+int parseNumber(QByteArrayView texto, qint32& valor)
+{
+    return readInteger(texto, valor);
+}
+
+int parseNumber(QByteArrayView texto, double& valor)
+{
+    return readNumber(texto, valor);
 }
 
 QString formata_mascara(double x, const QString& mascara)
@@ -433,7 +554,7 @@ double le_numero_local(const QString& texto, double padrao)
     qsizetype i = 0;
     RealText real;
     double wholeDigits = 0;
-    if (!readReal(text, i, kDecimalSeparator, real, wholeDigits) || i < text.size())
+    if (!readReal(QStringView(text), i, kDecimalSeparator.unicode(), real, wholeDigits) || i < text.size())
         return padrao;
     return toDouble(real);
 }

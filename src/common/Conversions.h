@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The text and number conventions every other layer uses. Files use "." and no grouping; what the
@@ -23,6 +25,12 @@ QString num_inteiro(qint32 n, int largura = 0);
 // in every case (on an error, the digits read before the failing character as a whole number).
 int le_numero(const QString& texto, qint32& valor);
 int le_numero(const QString& texto, double& valor);
+
+// The files' hot paths, on single bytes and without a text per field. appendFixed adds what
+// num_fixo(x, 0, casas) gives; parseNumber reads as le_numero does (a byte is one character).
+void appendFixed(QByteArray& out, double x, int casas);
+int parseNumber(QByteArrayView texto, qint32& valor);
+int parseNumber(QByteArrayView texto, double& valor);
 
 // Picture masks of "#", "0", "," and "." with the regional separators ("." thousands, "," decimal).
 QString formata_mascara(double x, const QString& mascara);

@@ -2,28 +2,52 @@
 
 #include "AnsiText.h"
 
-QStringList splitTextLines(const QByteArray& bytes)
-{
-    qsizetype end = bytes.indexOf('\x1a');
-    if (end < 0)
-        end = bytes.size();
+#include <cstring>
 
-    QStringList lines;
-    QByteArray line;
-    for (qsizetype i = 0; i < end; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\n') {
-            lines.append(fromAnsi(line));
-            line.clear();
-        } else if (c != '\r') {
-            line.append(c);
-        }
+QVector<QByteArrayView> textLineViews(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    const char* eof = static_cast<const char*>(std::memchr(data, '\x1a', size_t(bytes.size())));
+    const char* end = eof ? eof : data + bytes.size();
+
+    QVector<QByteArrayView> lines;
+    const char* start = data;
+    while (start < end) {
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        if (!lf)
+            break;
+        // The CR of a CR LF is left out here; any other CR is dropped by withoutStrayCr.
+        const char* lineEnd = lf > start && lf[-1] == '\r' ? lf - 1 : lf;
+        lines.append(QByteArrayView(start, lineEnd - start));
+        start = lf + 1;
     }
     // The last line has no line end only when something follows the last LF; a CR alone after it
     // is dropped like any stray CR but still makes a (empty) line.
-    const qsizetype lastLf = bytes.lastIndexOf('\n', end - 1);
-    if (end > 0 && lastLf != end - 1)
-        lines.append(fromAnsi(line));
+    if (start < end)
+        lines.append(QByteArrayView(start, end - start));
+    return lines;
+}
+
+QByteArrayView withoutStrayCr(QByteArrayView line, QByteArray& scratch)
+{
+    if (!std::memchr(line.data(), '\r', size_t(line.size())))
+        return line;
+    scratch.clear();
+    for (const char c : line) {
+        if (c != '\r')
+            scratch.append(c);
+    }
+    return scratch;
+}
+
+QStringList splitTextLines(const QByteArray& bytes)
+{
+    const QVector<QByteArrayView> views = textLineViews(bytes);
+    QStringList lines;
+    lines.reserve(views.size());
+    QByteArray scratch;
+    for (const QByteArrayView line : views)
+        lines.append(fromAnsi(withoutStrayCr(line, scratch)));
     return lines;
 }
 
@@ -35,28 +59,38 @@ QByteArray textLine(const QString& line)
 QByteArray joinTextLines(const QStringList& lines)
 {
     QByteArray out;
-    for (const QString& line : lines)
-        out += textLine(line);
+    for (const QString& line : lines) {
+        appendAnsi(out, line);
+        out += "\r\n";
+    }
     return out;
+}
+
+QVector<QByteArrayView> listLineViews(const QByteArray& bytes)
+{
+    QVector<QByteArrayView> lines;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const char* start = p;
+    for (; p < end; ++p) {
+        if (*p != '\r' && *p != '\n')
+            continue;
+        lines.append(QByteArrayView(start, p - start));
+        if (*p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start < end)
+        lines.append(QByteArrayView(start, end - start));
+    return lines;
 }
 
 QStringList splitListLines(const QByteArray& bytes)
 {
+    const QVector<QByteArrayView> views = listLineViews(bytes);
     QStringList lines;
-    QByteArray line;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
-            lines.append(fromAnsi(line));
-            line.clear();
-            if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
-                ++i;
-        } else {
-            line.append(c);
-        }
-    }
-    if (!line.isEmpty())
+    lines.reserve(views.size());
+    for (const QByteArrayView line : views)
         lines.append(fromAnsi(line));
     return lines;
 }

@@ -2,38 +2,49 @@
 
 #include "common/AnsiText.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 // Takes comma-separated fields from the front of a line, as the buyer's files and dados.cot are
 // split: no quoting, no escapes. With no comma left a field is empty and nothing is consumed.
-class FieldReader
+// The same on the bytes of a file line, where a byte is a character.
+template <typename View> class BasicFieldReader
 {
 public:
-    explicit FieldReader(QStringView line) : m_rest(line) {}
+    explicit BasicFieldReader(View line) : m_rest(line) {}
 
-    QStringView take()
+    View take()
     {
-        const qsizetype comma = m_rest.indexOf(QLatin1Char(','));
+        const qsizetype comma = m_rest.indexOf(',');
         if (comma < 0)
             return {};
-        const QStringView field = m_rest.left(comma);
-        m_rest = m_rest.mid(comma + 1);
+        const View field = m_rest.first(comma);
+        m_rest = m_rest.sliced(comma + 1);
         return field;
     }
 
     // Up to `count` characters taken by position, not as a field.
-    QStringView peek(qsizetype count) const { return m_rest.left(count); }
-    void skip(qsizetype count) { m_rest = count < m_rest.size() ? m_rest.mid(count) : QStringView(); }
-    QStringView rest() const { return m_rest; }
+    View peek(qsizetype count) const { return m_rest.first(qMin(count, m_rest.size())); }
+    void skip(qsizetype count) { m_rest = count < m_rest.size() ? m_rest.sliced(count) : View(); }
+    View rest() const { return m_rest; }
 
 private:
-    QStringView m_rest;
+    View m_rest;
 };
+
+using FieldReader = BasicFieldReader<QStringView>;
+using ByteFieldReader = BasicFieldReader<QByteArrayView>;
 
 // The text as a short string of `length` bytes. Only the front that can reach the field is
 // converted, so a huge line costs no more than a short one (a character takes at most two units).
 inline QString ansiField(QStringView text, int length)
 {
     return shortString(text.left(2 * qsizetype(length)).toString(), length);
+}
+
+// The same from the file's bytes, where the text already is what the field stores.
+inline QString ansiField(QByteArrayView text, int length)
+{
+    return fromAnsi(text.first(qMin<qsizetype>(length, text.size())));
 }

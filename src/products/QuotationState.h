@@ -2,6 +2,7 @@
 
 #include "header/SupplierRegistration.h"
 #include "products/ProductRecords.h"
+#include "products/SpecificationIndex.h"
 
 #include <QString>
 #include <QVector>
@@ -16,6 +17,8 @@ struct QuotationState : HeaderState
     qint32 qt_unid = 0;
     QVector<dad_espec> mat_espec;
     qint32 qt_espec = 0;
+    // mat_espec by product code; every load of mat_espec rebuilds it.
+    SpecificationIndex espec_por_codigo;
     QVector<dad_tipop> mat_tipop;
     qint32 qt_tipop = 0;
 

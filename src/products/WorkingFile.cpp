@@ -1,14 +1,22 @@
 #include "WorkingFile.h"
 
+#include "common/AnsiText.h"
 #include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
+#include "common/TextLines.h"
 #include "products/FieldReader.h"
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -19,46 +27,89 @@ qint32 readInteger(QStringView text)
     return value;
 }
 
-double readReal(QStringView text)
+// The units repeat on every row: rows that name the same unit share one text. Each distinct unit
+// is copied once, since a line without its stray CRs lives in a scratch buffer the next one reuses.
+class UnitTexts
 {
-    double value = 0;
-    le_numero(text.toString(), value);
-    return value;
+public:
+    QString text(QByteArrayView bytes)
+    {
+        const QByteArrayView field = bytes.first(qMin<qsizetype>(dad_prod::UnidadeLength, bytes.size()));
+        auto known = m_texts.constFind(field);
+        if (known == m_texts.cend()) {
+            // A QByteArray keeps its bytes where they are when the list moves it.
+            m_keys.push_back(field.toByteArray());
+            known = m_texts.insert(QByteArrayView(m_keys.back()), fromAnsi(field));
+        }
+        return known.value();
+    }
+
+private:
+    std::vector<QByteArray> m_keys;
+    QHash<QByteArrayView, QString> m_texts;
+};
+
+template <typename UnitText> dad_prod parseDadosFields(QByteArrayView line, UnitText unitText)
+{
+    ByteFieldReader fields(line);
+    dad_prod product;
+    parseNumber(fields.take(), product.codigo);
+    fields.take();
+    product.nome = ansiField(fields.take(), dad_prod::NomeLength);
+    product.unidade = unitText(fields.take());
+    parseNumber(fields.take(), product.quant);
+    product.marca = ansiField(fields.take(), dad_prod::MarcaLength);
+    parseNumber(fields.rest(), product.valor);
+    return product;
 }
 
 void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
     progress.beginPhase(kCaptionCarregandoProdutos);
-    const QStringList lines = medium.readLines(kDadosFile);
+    const QByteArray bytes = medium.readAll(kDadosFile);
+    const QVector<QByteArrayView> lines = textLineViews(bytes);
     state.qt_prod = qint32(lines.size());
     state.mat_prod.clear();
     state.mat_prod.resize(state.qt_prod);
+    UnitTexts units;
+    QByteArray scratch;
     for (qint32 i = 0; i < state.qt_prod; ++i) {
-        state.mat_prod[i] = parseDadosLine(lines.at(i));
+        state.mat_prod[i] = parseDadosFields(withoutStrayCr(lines.at(i), scratch),
+                                             [&](QByteArrayView unit) { return units.text(unit); });
         progress.setPosition(progressPercent(i + 1, state.qt_prod));
     }
     progress.close();
 }
 
-void loadSpecifications(QuotationState& state, const QStringList& lines, ProgressReporter& progress)
+QVector<QByteArrayView> regdesLines(const QByteArray& bytes)
 {
+    return textLineViews(bytes);
+}
+
+void loadSpecifications(QuotationState& state, const QByteArray& bytes, ProgressReporter& progress)
+{
+    const QVector<QByteArrayView> lines = regdesLines(bytes);
     state.qt_espec = qint32(lines.size());
     state.mat_espec.clear();
     state.mat_espec.resize(state.qt_espec);
+    QByteArray scratch;
     for (qint32 i = 0; i < state.qt_espec; ++i) {
-        state.mat_espec[i] = parseRegdesLine(lines.at(i));
+        state.mat_espec[i] = parseRegdesBytes(withoutStrayCr(lines.at(i), scratch));
         progress.setPosition(progressPercent(i + 1, state.qt_espec));
     }
+    state.espec_por_codigo.rebuild(state.mat_espec, state.qt_espec);
     progress.close();
 }
 
-void loadDescriptions(QuotationState& state, const QStringList& lines)
+void loadDescriptions(QuotationState& state, const QByteArray& bytes)
 {
+    const QVector<QByteArrayView> lines = regdesLines(bytes);
     state.qt_tipop = qint32(lines.size());
     state.mat_tipop.clear();
     state.mat_tipop.resize(state.qt_tipop);
+    QByteArray scratch;
     for (qint32 i = 0; i < state.qt_tipop; ++i) {
-        const dad_espec line = parseRegdesLine(lines.at(i));
+        const dad_espec line = parseRegdesBytes(withoutStrayCr(lines.at(i), scratch));
         state.mat_tipop[i] = dad_tipop{line.codigo, line.espec};
     }
 }
@@ -71,6 +122,41 @@ void copyDescriptions(QuotationState& state)
     state.mat_tipop.resize(state.qt_tipop);
     for (qint32 i = 0; i < state.qt_tipop; ++i)
         state.mat_tipop[i] = dad_tipop{state.mat_espec.at(i).codigo, state.mat_espec.at(i).espec};
+}
+
+// A text field as dados.cot holds it: Windows-1252, where byte 26 would end the file for the line
+// reader. One inside a name taken over from the buyer's list would cut off every product after it
+// at the next load, and the next save would lose them, so it is written as a blank.
+void appendField(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    appendAnsi(out, text);
+    char* p = out.data() + start;
+    char* const end = out.data() + out.size();
+    for (; p < end; ++p) {
+        if (*p == '\x1a')
+            *p = ' ';
+    }
+}
+
+// Small pieces go in without QByteArray's general insertion, which costs more than the piece.
+void appendBytes(QByteArray& out, const char* bytes, qsizetype count)
+{
+    const qsizetype start = out.size();
+    out.resize(start + count);
+    std::memcpy(out.data() + start, bytes, size_t(count));
+}
+
+// retira_brancos as a view.
+QStringView withoutBlanks(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    qsizetype start = 0;
+    while (start < end && text[start] == QLatin1Char(' '))
+        ++start;
+    return text.sliced(start, end - start);
 }
 
 } // namespace
@@ -96,18 +182,48 @@ QString dadosLine(const dad_prod& product)
     return line;
 }
 
+void appendDadosLine(QByteArray& out, const dad_prod& product)
+{
+    char code[16];
+    const auto written = std::to_chars(code, code + sizeof code, product.codigo);
+    appendBytes(out, code, written.ptr - code);
+    appendBytes(out, ",1,", 3);
+    appendField(out, withoutBlanks(product.nome));
+    appendBytes(out, ",", 1);
+    appendField(out, withoutBlanks(product.unidade));
+    appendBytes(out, ",", 1);
+    appendFixed(out, product.quant, 3);
+    appendBytes(out, ",", 1);
+    appendField(out, product.marca);
+    appendBytes(out, ",", 1);
+    appendFixed(out, product.valor, 4);
+    appendBytes(out, "\r\n", 2);
+}
+
 dad_prod parseDadosLine(const QString& line)
 {
-    FieldReader fields(line);
-    dad_prod product;
-    product.codigo = readInteger(fields.take());
-    fields.take();
-    product.nome = ansiField(fields.take(), dad_prod::NomeLength);
-    product.unidade = ansiField(fields.take(), dad_prod::UnidadeLength);
-    product.quant = readReal(fields.take());
-    product.marca = ansiField(fields.take(), dad_prod::MarcaLength);
-    product.valor = readReal(fields.rest());
-    return product;
+    // Every character a line can hold is one byte of the file; the fields are cut at the same commas.
+    return parseDadosBytes(toAnsi(line));
+}
+
+dad_prod parseDadosBytes(QByteArrayView line)
+{
+    return parseDadosFields(line, [](QByteArrayView unit) { return ansiField(unit, dad_prod::UnidadeLength); });
+}
+
+bool dadosLineHoldsQuote(QByteArrayView line)
+{
+    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at.
+    ByteFieldReader fields(line);
+    for (int i = 0; i < 5; ++i)
+        fields.take();
+    const QByteArrayView marca = fields.take();
+    double valor = 0;
+    parseNumber(fields.rest(), valor);
+    if (valor > 0)
+        return true;
+    const QByteArrayView stored = marca.first(qMin<qsizetype>(dad_prod::MarcaLength, marca.size()));
+    return std::any_of(stored.begin(), stored.end(), [](char c) { return c != ' '; });
 }
 
 dad_espec parseRegdesLine(const QString& line)
@@ -122,15 +238,31 @@ dad_espec parseRegdesLine(const QString& line)
     return row;
 }
 
+dad_espec parseRegdesBytes(QByteArrayView line)
+{
+    ByteFieldReader fields(line);
+    dad_espec row;
+    parseNumber(fields.take(), row.codigo);
+    const QByteArrayView rest = fields.rest();
+    const QByteArrayView text = rest.size() > 2 ? rest.sliced(1, rest.size() - 2) : QByteArrayView();
+    row.espec = ansiField(text, dad_espec::TextLength);
+    return row;
+}
+
 void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& medium, ProgressReporter& progress)
 {
     auto file = medium.replace(kDadosFile);
+    // The whole file is built in memory and handed over at once; nothing reaches the medium before
+    // the last row is in, as before.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(qMax(count, 0)) * 96);
     for (qint32 i = 0; i < count; ++i) {
         if (i >= rows.size())
             throw CommandError::listIndexOutOfBounds(i);
-        file->writeLine(dadosLine(rows.at(i)));
+        appendDadosLine(bytes, rows.at(i));
         progress.setPosition(progressPercent(i, count));
     }
+    file->writeBytes(bytes);
     file->commit();
 }
 
@@ -145,11 +277,16 @@ void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporte
     // regdes.txt is read once for both tables; the descriptions need no window.
     if (especificacoes) {
         progress.beginPhase(kCaptionCarregandoEspecificacoes);
-        loadSpecifications(state, medium.readLines(kRegdesFile), progress);
+        loadSpecifications(state, medium.readAll(kRegdesFile), progress);
         copyDescriptions(state);
     } else {
-        loadDescriptions(state, medium.readLines(kRegdesFile));
+        loadDescriptions(state, medium.readAll(kRegdesFile));
     }
+}
+
+void carrega_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress)
+{
+    loadProducts(state, medium, progress);
 }
 
 void grava_dados(const QuotationState& state, const Medium& medium, ProgressReporter& progress)

@@ -116,17 +116,21 @@ void MainWindow::bt_busca_prd_nomeClick()
         }
         // The scan used prod_atual as its cursor and leaves it past the last row.
         m_state.prod_atual = m_state.qt_prod;
-        m_state.descarrega_matriz();
 
         if (m_state.prod_sel == -1) {
+            m_state.descarrega_matriz();
             m_prompter.error((byCode ? kCodeNotFound : kNameNotFound) + text + QLatin1Char('\r') + kNotFoundEnd);
             leaveSearchView();
             m_state.prod_sel = 0;
             return;
         }
         setSearchControlsShown(false);
+        // The product view reads its rows afresh, as opening it does; the specifications and
+        // descriptions just read serve it as they are, since reading them is most of a big bid's load.
+        m_state.mat_prod.clear();
+        m_state.mat_prod.squeeze();
         try {
-            carrega_matriz(m_state, m_medium, progress(), QStringLiteral("A"));
+            carrega_produtos(m_state, m_medium, progress());
         } catch (const CommandError& error) {
             // Not an empty window with only the help to offer: back to the header view.
             showError(error);

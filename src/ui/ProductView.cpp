@@ -39,15 +39,12 @@ const QString kCounterProducts = QStringLiteral(" produtos");
 QString especText(const QuotationState& state, qint32 codigo)
 {
     QString text;
-    const qint32 count = qMin<qint32>(state.qt_espec, state.mat_espec.size());
-    for (qint32 i = 0; i < count; ++i) {
-        const dad_espec& line = state.mat_espec.at(i);
-        if (line.codigo != codigo)
-            continue;
-        QString espec = line.espec;
+    for (const qint32 row : state.espec_por_codigo.rowsOf(codigo)) {
+        QStringView espec = state.mat_espec.at(row).espec;
         while (espec.endsWith(QLatin1Char(' ')))
             espec.chop(1);
-        text += QLatin1Char(' ') + espec;
+        text += QLatin1Char(' ');
+        text += espec;
     }
     return text;
 }

@@ -111,6 +111,9 @@ void TestConversion::conversionLine_data()
     QTest::newRow("last matching row wins")
         << QStringList{"CX CAIXA", "UN UNIDADE", "CX CAIXA COM 12"} << "12,1,CLIPES,CX,5,"
         << "12,1,CLIPES,CAIXA COM 12,5.000,,0.0000";
+    QTest::newRow("accented codes told apart")
+        << QStringList{"\u00c7X CAIXA", "\u00c7\u00c7 PACOTE", "C\u00c7 ROLO"} << "12,1,CLIPES,\u00c7\u00c7,5,"
+        << "12,1,CLIPES,PACOTE,5.000,,0.0000";
     QTest::newRow("lower-case code") << un << "13,1,BORRACHA,un,2,"
                                      << "13,1,BORRACHA,,2.000,,0.0000";
     QTest::newRow("blank in code matches") << QStringList{"U  UNIDADE"} << "14,1,REGUA,U ,1,"
@@ -393,6 +396,11 @@ void TestConversion::automaticConversionKeepsQuotes_data()
         << QByteArray("1,1,A,UNIDADE,1.000,,0.0000\r\n2,1,B,UNIDADE,1.000,,12.0000") << true;
     QTest::newRow("a blank brand, no price") << QByteArray("1,1,A,UNIDADE,1.000,   ,0.0000\r\n") << false;
     QTest::newRow("a negative price") << QByteArray("1,1,A,UNIDADE,1.000,,-2.0000\r\n") << false;
+    // The brand as stored: 20 bytes, blanks being the space character alone.
+    QTest::newRow("a brand past its 20 bytes")
+        << QByteArray("1,1,A,UNIDADE,1.000," + QByteArray(20, ' ') + "ACME,0.0000\r\n") << false;
+    QTest::newRow("a brand of a no-break space") << QByteArray("1,1,A,UNIDADE,1.000,\xa0,0.0000\r\n") << true;
+    QTest::newRow("a price where the quantity would be") << QByteArray("1,1,A,UNIDADE,7\r\n") << true;
     QTest::newRow("empty") << QByteArray() << false;
 }
 

@@ -76,6 +76,7 @@ private slots:
     void progressPercentages();
     void malformedWorkingFile_data();
     void malformedWorkingFile();
+    void strayCrsInSeveralLines();
     void malformedRegdes_data();
     void malformedRegdes();
     void missingFileStopsLoad_data();
@@ -404,6 +405,27 @@ void TestWorkingFile::malformedWorkingFile()
     QCOMPARE(state.qt_prod, count);
     QCOMPARE(state.mat_prod.size(), count);
     QCOMPARE(fields(state.mat_prod.at(0)), fields(first));
+}
+
+// Lines that lose a stray CR are read from a copy the next such line overwrites; the units read
+// from them must hold their own text (under the address sanitizer, no read of a freed copy).
+void TestWorkingFile::strayCrsInSeveralLines()
+{
+    TempMedium temp;
+    temp.put(kDadosFile, "1,1,A,U\rN,1.000,,0.0000\r\n"
+                         "2,1,B" +
+                             QByteArray(300, 'B') +
+                             "\r,CX,2.000,,0.0000\r\n"
+                             "3,1,C,UN,3.000,,0.0000\r\n"
+                             "4,1,D,C\rX,4.000,,0.0000\r\n");
+    temp.putLines(kRegdesFile, {});
+    QuotationState state;
+    NullProgress progress;
+    carrega_matriz(state, temp.medium(), progress, QStringLiteral("P"));
+    QStringList units;
+    for (const dad_prod& row : state.mat_prod)
+        units << QString::number(row.codigo) + QLatin1Char('|') + row.nome.left(2) + QLatin1Char('|') + row.unidade;
+    QCOMPARE(units, (QStringList{"1|A|UN", "2|BB|CX", "3|C|UN", "4|D|CX"}));
 }
 
 void TestWorkingFile::malformedRegdes_data()

@@ -48,6 +48,7 @@ private slots:
     void searchViewHidesHelp();
     void failedFirstLoadStaysInSearch();
     void failedSecondLoadReturnsToHeader();
+    void foundProductReadsDescriptionsOnce();
 };
 
 void TestProductSearch::initTestCase()
@@ -274,6 +275,31 @@ void TestProductSearch::failedSecondLoadReturnsToHeader()
     QVERIFY(c.vr_unitario->isHidden());
     QCOMPARE(enabledCount(c), 6);
     QVERIFY(f.state.mat_prod.isEmpty());
+}
+
+// The descriptions of a big bid are most of its load: the product found is shown with the lines
+// read for the search, while its rows are read again as the product view reads them.
+void TestProductSearch::foundProductReadsDescriptionsOnce()
+{
+    WindowFixture f;
+    f.setProducts({product(10, "CANETA"), product(20, "LAPIS")});
+    f.medium.putLines("regdes.txt", {"20,\"GRAFITE\"", "10,\"AZUL\"", "20,\"N 2\""});
+    QVERIFY(f.open());
+    const MainWindowControls& c = f.c();
+    c.Cotaopelocdigo1->trigger();
+    f.type("20");
+    // The calls are counted from here on.
+    f.medium.faults();
+    c.bt_busca_prd_nome->click();
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QCOMPARE(f.medium.faults().count(FaultyCalls::Call::OpenRead, QStringLiteral("regdes.txt")), 1);
+    QCOMPARE(f.medium.faults().count(FaultyCalls::Call::OpenRead, QStringLiteral("dados.cot")), 2);
+    QCOMPARE(f.state.prod_atual, 1);
+    QCOMPARE(c.desc->toPlainText(), QStringLiteral(" GRAFITE N 2"));
+    QCOMPARE(f.state.qt_espec, 3);
+    QCOMPARE(f.state.mat_tipop.size(), 3);
+    c.anterior->click();
+    QCOMPARE(c.desc->toPlainText(), QStringLiteral(" AZUL"));
 }
 
 QTEST_MAIN(TestProductSearch)

@@ -1,0 +1,78 @@
+#include "products/SpecificationIndex.h"
+
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+QVector<qint32> asVector(std::span<const qint32> rows)
+{
+    return QVector<qint32>(rows.begin(), rows.end());
+}
+
+// Codes out of order, repeated, negative and at the ends of the range, as a buyer's file may hold.
+const QVector<qint32> kCodes = {10, 11, 10, -5, 10, std::numeric_limits<qint32>::max(), 11, 0};
+
+QVector<dad_espec> table()
+{
+    QVector<dad_espec> rows;
+    for (const qint32 codigo : kCodes)
+        rows.append(dad_espec{codigo, QString::number(codigo)});
+    return rows;
+}
+
+} // namespace
+
+class TestSpecificationIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsOf_data();
+    void rowsOf();
+    void rebuildReplacesAndClearEmpties();
+};
+
+void TestSpecificationIndex::rowsOf_data()
+{
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<qint32>("codigo");
+    QTest::addColumn<QVector<qint32>>("rows");
+
+    const qint32 all = qint32(kCodes.size());
+    QTest::newRow("repeated code, in table order") << all << 10 << QVector<qint32>{0, 2, 4};
+    QTest::newRow("code after others") << all << 11 << QVector<qint32>{1, 6};
+    QTest::newRow("negative code") << all << -5 << QVector<qint32>{3};
+    QTest::newRow("code 0") << all << 0 << QVector<qint32>{7};
+    QTest::newRow("largest code") << all << std::numeric_limits<qint32>::max() << QVector<qint32>{5};
+    QTest::newRow("code without lines") << all << 12 << QVector<qint32>{};
+    QTest::newRow("only the counted rows") << 3 << 10 << QVector<qint32>{0, 2};
+    QTest::newRow("count past the table") << all + 5 << 11 << QVector<qint32>{1, 6};
+    QTest::newRow("negative count") << -1 << 10 << QVector<qint32>{};
+}
+
+void TestSpecificationIndex::rowsOf()
+{
+    QFETCH(qint32, count);
+    QFETCH(qint32, codigo);
+    QFETCH(QVector<qint32>, rows);
+
+    SpecificationIndex index;
+    index.rebuild(table(), count);
+    QCOMPARE(asVector(index.rowsOf(codigo)), rows);
+}
+
+void TestSpecificationIndex::rebuildReplacesAndClearEmpties()
+{
+    SpecificationIndex index;
+    index.rebuild(table(), qint32(kCodes.size()));
+    index.rebuild({dad_espec{11, "NOVA"}, dad_espec{7, "OUTRA"}}, 2);
+    QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{0});
+    QCOMPARE(asVector(index.rowsOf(10)), QVector<qint32>{});
+    index.clear();
+    QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{});
+}
+
+QTEST_GUILESS_MAIN(TestSpecificationIndex)
+#include "tst_specificationindex.moc"
