@@ -6,3 +6,6 @@ class LayoutRun;
 void imprimeListagem(LayoutRun& run);
 void imprimeConferencia(LayoutRun& run);
 void imprimeProposta(LayoutRun& run);
+
+// The column headings of the price check, which the proposal's row pages carry too.
+void titulosConferencia(LayoutRun& run);

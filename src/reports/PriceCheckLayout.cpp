@@ -14,13 +14,7 @@ void cabecalho(LayoutRun& run)
     run.text(run.header().cidade, 1.0, kCentro27, 15);
     run.text(run.header().fornecedor, 1.7, kCentro27, 15);
     run.text(run.headerLine3(QStringLiteral("      -      ")), 2.4, kCentro27, 15);
-    run.text(QStringLiteral("CÓD."), 4.0, 1, 10);
-    run.text(QStringLiteral("NOME DO PRODUTO"), 4.0, 3, 10);
-    run.text(QStringLiteral("UNIDADE"), 4.0, 9, 10);
-    run.text(QStringLiteral("QUANT."), 4.0, 14, 10);
-    run.text(QStringLiteral("VR unit."), 4.0, 16.5, 10);
-    run.text(QStringLiteral("VR total"), 4.0, 19, 10);
-    run.text(QStringLiteral("MARCA"), 4.0, 21.5, 10);
+    titulosConferencia(run);
 }
 
 void linha(LayoutRun& run, const dad_prod& row)
@@ -37,6 +31,17 @@ void linha(LayoutRun& run, const dad_prod& row)
 }
 
 } // namespace
+
+void titulosConferencia(LayoutRun& run)
+{
+    run.text(QStringLiteral("CÓD."), 4.0, 1, 10);
+    run.text(QStringLiteral("NOME DO PRODUTO"), 4.0, 3, 10);
+    run.text(QStringLiteral("UNIDADE"), 4.0, 9, 10);
+    run.text(QStringLiteral("QUANT."), 4.0, 14, 10);
+    run.text(QStringLiteral("VR unit."), 4.0, 16.5, 10);
+    run.text(QStringLiteral("VR total"), 4.0, 19, 10);
+    run.text(QStringLiteral("MARCA"), 4.0, 21.5, 10);
+}
 
 void imprimeConferencia(LayoutRun& run)
 {

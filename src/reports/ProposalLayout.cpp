@@ -23,13 +23,7 @@ void cabecalhoLinhas(LayoutRun& run, int size1)
 void cabecalhoA(LayoutRun& run)
 {
     cabecalhoLinhas(run, 14);
-    run.text(QStringLiteral("CÓD."), 4.0, 1, 10);
-    run.text(QStringLiteral("NOME DO PRODUTO"), 4.0, 3, 10);
-    run.text(QStringLiteral("UNIDADE"), 4.0, 9, 10);
-    run.text(QStringLiteral("QUANT."), 4.0, 14, 10);
-    run.text(QStringLiteral("VR unit."), 4.0, 16.5, 10);
-    run.text(QStringLiteral("VR total"), 4.0, 19, 10);
-    run.text(QStringLiteral("MARCA"), 4.0, 21.5, 10);
+    titulosConferencia(run);
 }
 
 void cabecalhoB(LayoutRun& run)
