@@ -389,6 +389,35 @@ template <typename View> int readNumber(View texto, double& valor)
     return 0;
 }
 
+// What the working file holds, "[-]digits[.digits]" with at most 15 digits, read without the
+// general reader: the digits make a whole number below 2^53, exact in a double, and one division
+// by an exact power of ten rounds once, to the nearest double, as from_chars does. Any other
+// text is left to the general reader.
+bool readShortDecimal(QByteArrayView texto, double& valor)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = texto.data();
+    const char* const end = p + texto.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    quint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < end && isAsciiDigit(char16_t(*p)); ++p, ++digits)
+        mantissa = mantissa * 10 + quint64(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && isAsciiDigit(char16_t(*p)); ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + quint64(*p - '0');
+    }
+    if (p != end || digits == 0 || digits > 15)
+        return false;
+    const double value = double(mantissa) / kPowers[decimals];
+    valor = negative ? -value : value;
+    return true;
+}
+
 } // namespace
 
 QString retira_brancos(const QString& v_texto)
@@ -462,6 +491,8 @@ int parseNumber(QByteArrayView texto, qint32& valor)
 
 int parseNumber(QByteArrayView texto, double& valor)
 {
+    if (readShortDecimal(texto, valor))
+        return 0;
     return readNumber(texto, valor);
 }
 

@@ -14,6 +14,26 @@ QVector<QByteArrayView> textLineViews(const QByteArray& bytes);
 // The line with every CR dropped; `scratch` holds the copy when there was one to drop.
 QByteArrayView withoutStrayCr(QByteArrayView line, QByteArray& scratch);
 
+// The lines of textLineViews one at a time, each already without its CRs, so that a loader reads
+// a file in one pass without a list of every line.
+class TextLineReader
+{
+public:
+    explicit TextLineReader(QByteArrayView bytes);
+    // How many lines next() will give, counted without cutting them.
+    qsizetype count() const { return m_count; }
+    // The next line; false when none is left. The view lasts until the next call.
+    bool next(QByteArrayView& line);
+
+private:
+    const char* m_pos;
+    const char* m_end;
+    // Whether a CR stands anywhere but before an LF; when none does, a line needs no CR dropped.
+    bool m_strayCr = false;
+    qsizetype m_count = 0;
+    QByteArray m_scratch;
+};
+
 // Lines as written to the medium: Windows-1252, each followed by CR LF.
 QByteArray joinTextLines(const QStringList& lines);
 QByteArray textLine(const QString& line);
@@ -23,3 +43,19 @@ QByteArray textLine(const QString& line);
 QStringList splitListLines(const QByteArray& bytes);
 // The same lines as views into `bytes`.
 QVector<QByteArrayView> listLineViews(const QByteArray& bytes);
+
+// The lines of listLineViews one at a time, as views into the bytes.
+class ListLineReader
+{
+public:
+    explicit ListLineReader(QByteArrayView bytes);
+    qsizetype count() const;
+    bool next(QByteArrayView& line);
+
+private:
+    const char* m_pos;
+    const char* m_end;
+    // The first LF at or after m_pos, or m_end when there is none (null before the first line):
+    // looked for again only once passed, so a file of lone CRs is not scanned to its end for every line.
+    const char* m_lf;
+};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/AnsiText.h"
-
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -35,16 +33,3 @@ private:
 
 using FieldReader = BasicFieldReader<QStringView>;
 using ByteFieldReader = BasicFieldReader<QByteArrayView>;
-
-// The text as a short string of `length` bytes. Only the front that can reach the field is
-// converted, so a huge line costs no more than a short one (a character takes at most two units).
-inline QString ansiField(QStringView text, int length)
-{
-    return shortString(text.left(2 * qsizetype(length)).toString(), length);
-}
-
-// The same from the file's bytes, where the text already is what the field stores.
-inline QString ansiField(QByteArrayView text, int length)
-{
-    return fromAnsi(text.first(qMin<qsizetype>(length, text.size())));
-}

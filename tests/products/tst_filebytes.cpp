@@ -87,9 +87,9 @@ void TestFileBytes::regdesLineBytes()
             QFAIL(qPrintable(QStringLiteral("\"%1\": %2 \"%3\", expected %4 \"%5\"")
                                  .arg(fromAnsi(line))
                                  .arg(actual.codigo)
-                                 .arg(actual.espec)
+                                 .arg(actual.espec.toString())
                                  .arg(expected.codigo)
-                                 .arg(expected.espec)));
+                                 .arg(expected.espec.toString())));
     }
 }
 
