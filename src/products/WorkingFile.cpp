@@ -158,32 +158,42 @@ QString dadosLine(const dad_prod& product)
     return line;
 }
 
+// A number as the line holds it, written at `p` when it is one of the usual ones; otherwise the
+// line so far is cut at `p` and the number appended by the general writer, and room for the rest
+// of the line (`room` bytes) is made again.
+char* putFixed(QByteArray& out, char* p, double x, int casas, qsizetype room)
+{
+    if (char* end = writeShortFixed(p, x, casas))
+        return end;
+    out.truncate(p - out.constData());
+    appendFixed(out, x, casas);
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    return out.data() + at;
+}
+
 void appendDadosLine(QByteArray& out, const dad_prod& product)
 {
-    // The code and the three texts have a known bound: they go in with one resize, the numbers
-    // after them.
-    constexpr qsizetype kTextsBound =
-        16 + 3 + dad_prod::NomeLength + 1 + dad_prod::UnidadeLength + 1 + dad_prod::MarcaLength + 1;
-    const qsizetype start = out.size();
-    out.resize(start + kTextsBound);
-    char* const first = out.data() + start;
-    char* p = std::to_chars(first, first + 16, product.codigo).ptr;
+    constexpr qsizetype kAfterQuant = 1 + dad_prod::MarcaLength + 1 + kShortFixedLength + 2;
+    constexpr qsizetype kBound =
+        16 + 3 + dad_prod::NomeLength + 1 + dad_prod::UnidadeLength + 1 + kShortFixedLength + kAfterQuant;
+    // Room for the longest line of usual numbers; cut to what was written at the end.
+    out.resize(out.size() + kBound);
+    char* p = out.data() + out.size() - kBound;
+    p = std::to_chars(p, p + 16, product.codigo).ptr;
     p = std::copy_n(",1,", 3, p);
     p = putField(p, withoutBlanks(product.nome.bytes()));
     *p++ = ',';
     p = putField(p, withoutBlanks(product.unidade.bytes()));
     *p++ = ',';
-    out.truncate(start + (p - first));
-    appendFixed(out, product.quant, 3);
-    const qsizetype middle = out.size();
-    out.resize(middle + 1 + dad_prod::MarcaLength + 1);
-    p = out.data() + middle;
+    p = putFixed(out, p, product.quant, 3, kAfterQuant);
     *p++ = ',';
     p = putField(p, product.marca.bytes());
     *p++ = ',';
+    p = putFixed(out, p, product.valor, 4, 2);
+    *p++ = '\r';
+    *p++ = '\n';
     out.truncate(p - out.constData());
-    appendFixed(out, product.valor, 4);
-    out.append("\r\n", 2);
 }
 
 dad_prod parseDadosLine(const QString& line)
@@ -239,7 +249,7 @@ void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& m
     // The whole file is built in memory and handed over at once; nothing reaches the medium before
     // the last row is in, as before.
     QByteArray bytes;
-    bytes.reserve(qsizetype(qMax(count, 0)) * 96);
+    bytes.reserve(qsizetype(qMax(count, 0)) * 96 + 256);
     ProgressSteps steps(progress, count);
     for (qint32 i = 0; i < count; ++i) {
         if (i >= rows.size())
