@@ -75,13 +75,17 @@ QVector<dad_espec> regdesRows(const QByteArray& bytes, ProgressReporter* progres
 {
     TextLineReader lines(bytes);
     const qsizetype count = lines.count();
-    QVector<dad_espec> rows(count);
-    dad_espec* const row = rows.data();
+    // Each row is written once, as it is read: a table resized first would be filled with empty
+    // rows only to be written over.
+    QVector<dad_espec> rows;
+    rows.reserve(count);
     NullProgress noWindow;
     ProgressSteps steps(progress ? *progress : noWindow, count);
     QByteArrayView line;
+    dad_espec row;
     for (qsizetype i = 0; i < count && lines.next(line); ++i) {
-        readRegdesFields(line, row[i]);
+        readRegdesFields(line, row);
+        rows.append(row);
         steps.at(i + 1);
     }
     return rows;
