@@ -57,14 +57,15 @@ void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter&
     const qint32 count = qint32(lines.count());
     state.qt_prod = count;
     // The old rows go before the new ones are made, so that a reload can use their memory again:
-    // fresh pages cost more than the parsing.
+    // fresh pages cost more than the parsing. Each row is written once, as it is read.
     state.mat_prod = QVector<dad_prod>();
-    state.mat_prod.resize(count);
-    dad_prod* const rows = state.mat_prod.data();
+    state.mat_prod.reserve(count);
     ProgressSteps steps(progress, count);
     QByteArrayView line;
     for (qint32 i = 0; i < count && lines.next(line); ++i) {
-        readDadosFields(line, rows[i]);
+        dad_prod row;
+        readDadosFields(line, row);
+        state.mat_prod.append(row);
         steps.at(i + 1);
     }
     progress.close();
@@ -75,15 +76,13 @@ QVector<dad_espec> regdesRows(const QByteArray& bytes, ProgressReporter* progres
 {
     TextLineReader lines(bytes);
     const qsizetype count = lines.count();
-    // Each row is written once, as it is read: a table resized first would be filled with empty
-    // rows only to be written over.
     QVector<dad_espec> rows;
     rows.reserve(count);
     NullProgress noWindow;
     ProgressSteps steps(progress ? *progress : noWindow, count);
     QByteArrayView line;
-    dad_espec row;
     for (qsizetype i = 0; i < count && lines.next(line); ++i) {
+        dad_espec row;
         readRegdesFields(line, row);
         rows.append(row);
         steps.at(i + 1);
@@ -97,6 +96,7 @@ void loadSpecificationsAndDescriptions(QuotationState& state, const Medium& medi
 {
     progress.beginPhase(kCaptionCarregandoEspecificacoes);
     QByteArray bytes = medium.readAll(kRegdesFile);
+    // The old rows, and the file once read, go before the next table is made (see loadProducts).
     state.mat_tipop.clear();
     state.espec_por_codigo.clear();
     state.mat_espec = QVector<dad_espec>();
@@ -215,13 +215,18 @@ dad_prod parseDadosBytes(QByteArrayView line)
 
 bool dadosLineHoldsQuote(QByteArrayView line)
 {
-    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at.
-    ByteFieldReader fields(line);
-    for (int i = 0; i < 5; ++i)
-        fields.take();
-    const QByteArrayView marca = fields.take();
+    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at:
+    // the brand lies between the fifth and the sixth comma, the price after the sixth. With fewer
+    // commas the brand is empty and the price is what follows the last one.
+    qsizetype commas[6];
+    int found = 0;
+    for (qsizetype i = 0; i < line.size() && found < 6; ++i) {
+        if (line[i] == ',')
+            commas[found++] = i;
+    }
+    const QByteArrayView marca = found == 6 ? line.sliced(commas[4] + 1, commas[5] - commas[4] - 1) : QByteArrayView();
     double valor = 0;
-    parseNumber(fields.rest(), valor);
+    parseNumber(found > 0 ? line.sliced(commas[found - 1] + 1) : line, valor);
     if (valor > 0)
         return true;
     const QByteArrayView stored = marca.first(qMin<qsizetype>(dad_prod::MarcaLength, marca.size()));
