@@ -23,6 +23,9 @@ void sortKeys(std::vector<quint64>& keys)
         std::fill(starts.begin(), starts.end(), 0);
         for (const quint64 key : keys)
             ++starts[(key >> shift) & (kBuckets - 1)];
+        // Codes mostly share their high bits: a digit every key has in common orders nothing.
+        if (starts[(keys.front() >> shift) & (kBuckets - 1)] == keys.size())
+            continue;
         size_t at = 0;
         for (size_t& start : starts)
             at += std::exchange(start, at);

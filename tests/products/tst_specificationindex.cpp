@@ -33,6 +33,7 @@ private slots:
     void rowsOf_data();
     void rowsOf();
     void rebuildReplacesAndClearEmpties();
+    void bigTableMatchesScan_data();
     void bigTableMatchesScan();
 };
 
@@ -76,14 +77,25 @@ void TestSpecificationIndex::rebuildReplacesAndClearEmpties()
     QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{});
 }
 
-// A table big enough to be sorted by its other path: every code, from any bits of the range,
-// gets exactly the rows a scan of the whole table finds, in table order.
+// A table big enough to be sorted by its other path: every code, from any bits of the range or
+// all small as most bids number their products, gets exactly the rows a scan of the whole table
+// finds, in table order.
+void TestSpecificationIndex::bigTableMatchesScan_data()
+{
+    QTest::addColumn<bool>("wholeRange");
+    QTest::newRow("codes from the whole range") << true;
+    QTest::newRow("small codes") << false;
+}
+
 void TestSpecificationIndex::bigTableMatchesScan()
 {
+    QFETCH(bool, wholeRange);
     QRandomGenerator random(13);
-    QVector<qint32> codes = {0, -1, 1, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    QVector<qint32> codes = {0, 1, 2};
+    if (wholeRange)
+        codes << -1 << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max();
     while (codes.size() < 600)
-        codes.append(qint32(random.generate()));
+        codes.append(wholeRange ? qint32(random.generate()) : qint32(random.bounded(5000)));
     QVector<dad_espec> rows;
     for (int i = 0; i < 30'000; ++i)
         rows.append(dad_espec{codes.at(random.bounded(int(codes.size()))), QString()});
