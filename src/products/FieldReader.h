@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <type_traits>
+
 // Takes comma-separated fields from the front of a line, as the buyer's files and dados.cot are
 // split: no quoting, no escapes. With no comma left a field is empty and nothing is consumed.
 // The same on the bytes of a file line, where a byte is a character.
@@ -14,7 +16,7 @@ public:
 
     View take()
     {
-        const qsizetype comma = m_rest.indexOf(',');
+        const qsizetype comma = commaAt();
         if (comma < 0)
             return {};
         const View field = m_rest.first(comma);
@@ -28,6 +30,20 @@ public:
     View rest() const { return m_rest; }
 
 private:
+    // The fields are short: a plain walk beats a library search that has to be called first.
+    qsizetype commaAt() const
+    {
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            for (qsizetype i = 0; i < m_rest.size(); ++i) {
+                if (m_rest[i] == ',')
+                    return i;
+            }
+            return -1;
+        } else {
+            return m_rest.indexOf(QLatin1Char(','));
+        }
+    }
+
     View m_rest;
 };
 
