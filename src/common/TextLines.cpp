@@ -124,6 +124,64 @@ bool TextLineReader::next(QByteArrayView& line)
     return true;
 }
 
+QByteArrayView TextLinePieces::beforeEnd(QByteArrayView piece)
+{
+    if (m_ended || piece.isEmpty())
+        return {};
+    if (const void* eof = std::memchr(piece.data(), '\x1a', size_t(piece.size()))) {
+        m_ended = true;
+        return piece.first(static_cast<const char*>(eof) - piece.data());
+    }
+    return piece;
+}
+
+void TextLinePieces::count(QByteArrayView piece)
+{
+    piece = beforeEnd(piece);
+    if (piece.isEmpty())
+        return;
+    m_counted += lineEnds(piece.data(), piece.size()).lfs;
+    m_open = piece.back() != '\n';
+}
+
+void TextLinePieces::feed(QByteArrayView piece, const LineHandler& onLine)
+{
+    piece = beforeEnd(piece);
+    while (!piece.isEmpty()) {
+        const void* found = std::memchr(piece.data(), '\n', size_t(piece.size()));
+        if (!found) {
+            m_pending.append(piece);
+            m_open = true;
+            return;
+        }
+        const qsizetype lf = static_cast<const char*>(found) - piece.data();
+        QByteArrayView raw = piece.first(lf);
+        if (!m_pending.isEmpty()) {
+            m_pending.append(raw);
+            raw = m_pending;
+        }
+        // As in textLineViews: the CR of a CR LF is not part of the line, any other is dropped.
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        onLine(withoutStrayCr(raw, m_scratch));
+        ++m_counted;
+        m_pending.clear();
+        m_open = false;
+        piece = piece.sliced(lf + 1);
+    }
+}
+
+void TextLinePieces::finish(const LineHandler& onLine)
+{
+    if (!m_open)
+        return;
+    if (onLine)
+        onLine(withoutStrayCr(m_pending, m_scratch));
+    ++m_counted;
+    m_pending.clear();
+    m_open = false;
+}
+
 QStringList splitTextLines(const QByteArray& bytes)
 {
     const QVector<QByteArrayView> views = textLineViews(bytes);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // The line rules of the buyer's text files: a line ends at LF, a CR right before it is not part of
 // the line and a stray CR is dropped, byte 26 ends the file, and a last line without an end is a line.
 QStringList splitTextLines(const QByteArray& bytes);
@@ -32,6 +34,34 @@ private:
     bool m_strayCr = false;
     qsizetype m_count = 0;
     QByteArray m_scratch;
+};
+
+// The lines of textLineViews for a file handed over in pieces (Medium::readPieces): count() or
+// next-line calls come as each piece is fed, in order, and finish() gives a last line left open.
+class TextLinePieces
+{
+public:
+    using LineHandler = std::function<void(QByteArrayView)>;
+
+    // Counts the lines the piece ends, and the last one once finished, without cutting them.
+    void count(QByteArrayView piece);
+    // The lines counted so far; call finish() first to count a last line without an end.
+    qsizetype counted() const { return m_counted; }
+
+    // Hands each line this piece ends to `onLine`, without its CRs.
+    void feed(QByteArrayView piece, const LineHandler& onLine);
+    // Hands over, or counts, a last line without an end.
+    void finish(const LineHandler& onLine = {});
+
+private:
+    // The part of the piece before byte 26, which ends the file; what follows it is never read.
+    QByteArrayView beforeEnd(QByteArrayView piece);
+
+    QByteArray m_pending;
+    QByteArray m_scratch;
+    qsizetype m_counted = 0;
+    bool m_open = false;
+    bool m_ended = false;
 };
 
 // Lines as written to the medium: Windows-1252, each followed by CR LF.

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -71,22 +73,49 @@ void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter&
     progress.close();
 }
 
-// The rows of regdes.txt, the bar moved as they are read when there is a window.
-QVector<dad_espec> regdesRows(const QByteArray& bytes, ProgressReporter* progress)
+// regdes.txt is gone through in pieces, twice, as its lines are counted and then read: a bid's
+// file runs to tens of megabytes, and a buffer of its size, new at every load, costs more in fresh
+// memory than a second reading costs, and would be held next to the table it becomes.
+constexpr qsizetype kRegdesPiece = 64 * 1024;
+
+// The rows of regdes.txt, the bar moved as they are read when there is a window. `beforeRows`
+// runs once the lines are counted, before any row is made.
+QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, const std::function<void()>& beforeRows)
 {
-    TextLineReader lines(bytes);
-    const qsizetype count = lines.count();
+    TextLinePieces counter;
+    TextLinePieces lines;
     QVector<dad_espec> rows;
-    rows.reserve(count);
+    qsizetype count = 0;
     NullProgress noWindow;
-    ProgressSteps steps(progress ? *progress : noWindow, count);
-    QByteArrayView line;
-    for (qsizetype i = 0; i < count && lines.next(line); ++i) {
+    std::optional<ProgressSteps> steps;
+    const TextLinePieces::LineHandler onLine = [&](QByteArrayView line) {
+        if (rows.size() == count)
+            return;
         dad_espec row;
         readRegdesFields(line, row);
         rows.append(row);
-        steps.at(i + 1);
+        steps->at(rows.size());
+    };
+    medium.readPieces(kRegdesFile, kRegdesPiece, 2, [&](int pass, QByteArrayView piece) {
+        if (pass == 0) {
+            counter.count(piece);
+            return;
+        }
+        if (!steps) {
+            counter.finish();
+            count = counter.counted();
+            beforeRows();
+            rows.reserve(count);
+            steps.emplace(progress ? *progress : noWindow, count);
+        }
+        lines.feed(piece, onLine);
+    });
+    if (!steps) {
+        // A file without a byte: nothing reached the second pass.
+        beforeRows();
+        return rows;
     }
+    lines.finish(onLine);
     return rows;
 }
 
@@ -95,14 +124,13 @@ QVector<dad_espec> regdesRows(const QByteArray& bytes, ProgressReporter* progres
 void loadSpecificationsAndDescriptions(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
     progress.beginPhase(kCaptionCarregandoEspecificacoes);
-    QByteArray bytes = medium.readAll(kRegdesFile);
-    // The old rows, and the file once read, go before the next table is made (see loadProducts).
-    state.mat_tipop.clear();
-    state.espec_por_codigo.clear();
-    state.mat_espec = QVector<dad_espec>();
-    state.mat_espec = regdesRows(bytes, &progress);
+    // The old rows go before the new ones are made (see loadProducts).
+    state.mat_espec = regdesRows(medium, &progress, [&] {
+        state.mat_tipop.clear();
+        state.espec_por_codigo.clear();
+        state.mat_espec = QVector<dad_espec>();
+    });
     state.qt_espec = qint32(state.mat_espec.size());
-    bytes = QByteArray();
     state.espec_por_codigo.rebuild(state.mat_espec, state.qt_espec);
     progress.close();
     state.mat_tipop = DescriptionTable(state.mat_espec);
@@ -111,9 +139,7 @@ void loadSpecificationsAndDescriptions(QuotationState& state, const Medium& medi
 
 void loadDescriptions(QuotationState& state, const Medium& medium)
 {
-    const QByteArray bytes = medium.readAll(kRegdesFile);
-    state.mat_tipop.clear();
-    state.mat_tipop = DescriptionTable(regdesRows(bytes, nullptr));
+    state.mat_tipop = DescriptionTable(regdesRows(medium, nullptr, [&] { state.mat_tipop.clear(); }));
     state.qt_tipop = qint32(state.mat_tipop.size());
 }
 

@@ -83,7 +83,8 @@ void TestTextLines::splitListLines()
 }
 
 // The one-pass readers give the lines and the count of the lists, on random texts of line ends,
-// stray CRs and byte 26 at every position, long enough to cross the readers' 16-byte blocks.
+// stray CRs and byte 26 at every position, long enough to cross the readers' 16-byte blocks,
+// whole or in pieces.
 void TestTextLines::lineReadersMatchLineLists()
 {
     QRandomGenerator random(26);
@@ -117,6 +118,32 @@ void TestTextLines::lineReadersMatchLineLists()
             read.append(line.toByteArray());
         QCOMPARE(read, expected);
         QCOMPARE(counted, expected.size());
+
+        // The same text handed over in pieces of random sizes, a line end or a CR LF cut anywhere.
+        expected.clear();
+        for (const QByteArrayView textLine : textLineViews(bytes))
+            expected.append(withoutStrayCr(textLine, scratch).toByteArray());
+        QList<QByteArrayView> pieces;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype size = qMin<qsizetype>(random.bounded(1, 20), bytes.size() - at);
+            pieces.append(QByteArrayView(bytes).sliced(at, size));
+            at += size;
+        }
+        TextLinePieces fed;
+        TextLinePieces countedPieces;
+        read.clear();
+        const TextLinePieces::LineHandler keep = [&](QByteArrayView pieceLine) {
+            read.append(pieceLine.toByteArray());
+        };
+        for (const QByteArrayView piece : std::as_const(pieces)) {
+            fed.feed(piece, keep);
+            countedPieces.count(piece);
+        }
+        fed.finish(keep);
+        countedPieces.finish();
+        QCOMPARE(read, expected);
+        QCOMPARE(fed.counted(), expected.size());
+        QCOMPARE(countedPieces.counted(), expected.size());
     }
 }
 
