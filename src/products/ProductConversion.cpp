@@ -90,14 +90,17 @@ bool workingFileHoldsQuotes(const Medium& medium)
 {
     if (!medium.exists(kDadosFile))
         return false;
-    const QByteArray bytes = medium.readAll(kDadosFile);
-    TextLineReader lines(bytes);
-    QByteArrayView line;
-    while (lines.next(line)) {
-        if (dadosLineHoldsQuote(line))
-            return true;
-    }
-    return false;
+    // Gone through in pieces: the file is only looked at, and a buffer of its size would be new
+    // memory taken from the system at every conversion.
+    bool quoted = false;
+    TextLinePieces lines;
+    const TextLinePieces::LineHandler look = [&](QByteArrayView line) { quoted = quoted || dadosLineHoldsQuote(line); };
+    medium.readPieces(kDadosFile, 64 * 1024, 1, [&](int, QByteArrayView piece) {
+        if (!quoted)
+            lines.feed(piece, look);
+    });
+    lines.finish(look);
+    return quoted;
 }
 
 void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress, ConversionMode mode)
