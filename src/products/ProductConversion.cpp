@@ -1,6 +1,5 @@
 #include "ProductConversion.h"
 
-#include "common/AnsiText.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
@@ -11,7 +10,6 @@
 #include "products/WorkingFile.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace {
 

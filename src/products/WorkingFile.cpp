@@ -10,15 +10,10 @@
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 
-#include <QHash>
-#include <QStringList>
-
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <optional>
-#include <charconv>
-#include <cstring>
-#include <vector>
 
 namespace {
 
