@@ -1,5 +1,7 @@
 #include "MainWindowControls.h"
 
+#include "ui/DescriptionBox.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -227,12 +229,8 @@ MainWindowControls MainWindowControls::build(QWidget* client)
     c.anterior = makeButton(client, "anterior", {8, 312, 49, 25}, QStringLiteral("Anterior"),
                             QStringLiteral("Clique aqui para voltar para o produto anterior"));
 
-    c.desc = makeTextBox(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
-    c.desc->setReadOnly(true);
-    c.desc->setBackgroundRole(QPalette::Button);
-    c.desc->viewport()->setBackgroundRole(QPalette::Button);
-    // Reachable by a click, not by Tab.
-    c.desc->setFocusPolicy(Qt::ClickFocus);
+    c.desc =
+        DescriptionBox::create(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
 
     c.Memo1 = makeTextBox(client, "Memo1", {0, 0, kClientWidth, 359}, QStringLiteral("11111111111111111111111111111"),
                           designFont(kTimes, 16));

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class DescriptionBox;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -42,7 +43,7 @@ struct MainWindowControls
     QPushButton* prox = nullptr;
     QPushButton* volta = nullptr;
     QPushButton* anterior = nullptr;
-    QPlainTextEdit* desc = nullptr;
+    DescriptionBox* desc = nullptr;
 
     // Search view
     QLabel* lab_cod_ent = nullptr;
