@@ -135,6 +135,8 @@ void DescriptionBox::relayout()
     line.setLeadingIncluded(true);
     probe.endLayout();
     m_lineHeight = std::max<qreal>(1, line.height() + (line.leading() < 0 ? std::ceil(line.leading()) : 0));
+    // A text document's view puts a scrolled top line where the line above it ends, in whole pixels.
+    m_scrolledTop = m_lineHeight - std::floor(line.naturalTextRect().height());
 
     m_layoutWidth = lineWidth();
     m_lines.clear();
@@ -300,7 +302,9 @@ const QTextLayout& DescriptionBox::shownLines()
         updateScrollRange();
     const qsizetype lines = qsizetype(m_lines.size());
     const qsizetype first = std::clamp<qsizetype>(top, 0, lines - 1);
-    const qsizetype start = m_lines[size_t(first)];
+    // The line above a scrolled top line shows its lowest pixels, as in a text document's view.
+    const qsizetype from = std::max<qsizetype>(0, first - 1);
+    const qsizetype start = m_lines[size_t(from)];
     const qsizetype end = first + count < lines ? m_lines[size_t(first + count)] : m_frontier;
 
     m_shown = std::make_unique<QTextLayout>(textRange(start, end - start), font());
@@ -316,7 +320,9 @@ const QTextLayout& DescriptionBox::shownLines()
     }
     m_shown->endLayout();
     m_shownTop = first;
-    m_shown->setPosition(QPointF(kMargin, kMargin));
+    // Like a text document's view, the top margin shows only above the first line.
+    m_shownTopMargin = first == 0 ? kMargin : m_scrolledTop - m_lineHeight;
+    m_shown->setPosition(QPointF(kMargin, m_shownTopMargin));
     m_shownStart = start;
     return *m_shown;
 }
@@ -389,7 +395,8 @@ qsizetype DescriptionBox::positionAt(const QPoint& point)
     const qsizetype start = m_shownStart;
     if (layout.lineCount() == 0)
         return start;
-    const int index = std::clamp(int(std::floor((point.y() - kMargin) / m_lineHeight)), 0, layout.lineCount() - 1);
+    const int index =
+        std::clamp(int(std::floor((point.y() - m_shownTopMargin) / m_lineHeight)), 0, layout.lineCount() - 1);
     const QTextLine line = layout.lineAt(index);
     return start + line.xToCursor(point.x() - kMargin);
 }

@@ -90,10 +90,12 @@ private:
     bool m_complete = false;
     qreal m_lineHeight = 1;
     qreal m_layoutWidth = 0;
+    qreal m_scrolledTop = 0;
 
     std::unique_ptr<QTextLayout> m_shown;
     qsizetype m_shownTop = -1;
     qsizetype m_shownStart = 0;
+    qreal m_shownTopMargin = 0;
 
     qsizetype m_anchor = 0;
     qsizetype m_position = 0;

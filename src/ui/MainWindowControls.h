@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/DescriptionBox.h"
+
 #include <QList>
 
-class DescriptionBox;
 class QAction;
 class QLabel;
 class QLineEdit;
