@@ -8,7 +8,6 @@
 #include "header/HeaderLine.h"
 #include "products/QuotationState.h"
 #include "ui/ButtonKeys.h"
-#include "ui/DescriptionBox.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
 #include "ui/ModalActivation.h"

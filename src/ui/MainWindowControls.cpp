@@ -1,7 +1,5 @@
 #include "MainWindowControls.h"
 
-#include "ui/DescriptionBox.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
