@@ -19,28 +19,6 @@ namespace {
 
 // The margin a text document keeps around its text, which the look of the box follows.
 constexpr qreal kMargin = 4;
-// Characters laid out at a time: a few dozen lines of the box.
-constexpr qsizetype kChunk = 4096;
-
-class WholeText : public TextPieces
-{
-public:
-    explicit WholeText(QString text) : m_text(std::move(text)) {}
-    qsizetype count() const override { return 1; }
-    QString at(qsizetype index) const override { return index == 0 ? m_text : QString(); }
-
-private:
-    QString m_text;
-};
-
-QTextOption wrapOption(Qt::LayoutDirection direction)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(direction);
-    return option;
-}
-
 // The context menu's texts are those of Qt's own text boxes, so they come out translated alike.
 QString menuText(const char* text, QKeySequence::StandardKey key)
 {
@@ -68,7 +46,6 @@ DescriptionBox::DescriptionBox(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Button);
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
-    m_pieces = std::make_shared<WholeText>(QString());
     reset();
 }
 
@@ -88,29 +65,29 @@ DescriptionBox* DescriptionBox::create(QWidget* parent, const char* name, const 
 
 void DescriptionBox::setPlainText(const QString& text)
 {
-    setPieces(std::make_shared<WholeText>(text));
+    setPieces(wholeTextPieces(text));
 }
 
 void DescriptionBox::setPieces(std::shared_ptr<const TextPieces> pieces)
 {
-    m_pieces = pieces ? std::move(pieces) : std::make_shared<WholeText>(QString());
+    m_text.setPieces(std::move(pieces));
     reset();
 }
 
 QString DescriptionBox::toPlainText() const
 {
-    return textRange(0, totalLength());
+    return m_text.text(0, m_text.length());
 }
 
 QString DescriptionBox::selectedText() const
 {
     const qsizetype from = std::min(m_anchor, m_position);
-    return textRange(from, std::max(m_anchor, m_position) - from);
+    return m_text.text(from, std::max(m_anchor, m_position) - from);
 }
 
 void DescriptionBox::selectAll()
 {
-    setSelection(0, totalLength());
+    setSelection(0, m_text.length());
 }
 
 void DescriptionBox::copy() const
@@ -121,7 +98,6 @@ void DescriptionBox::copy() const
 
 void DescriptionBox::reset()
 {
-    m_pieceStarts.assign(1, 0);
     m_anchor = m_position = 0;
     m_selecting = false;
     relayout();
@@ -138,99 +114,19 @@ void DescriptionBox::relayout()
     // A text document's view puts a scrolled top line where the line above it ends, in whole pixels.
     m_scrolledTop = m_lineHeight - std::floor(line.naturalTextRect().height());
 
-    m_layoutWidth = lineWidth();
-    m_lines.clear();
-    m_frontier = 0;
-    m_complete = false;
+    m_text.setWrapping(font(), lineWidth(), layoutDirection());
     m_shown.reset();
     m_shownTop = -1;
-    layOutLines(wholeLinesShown() + 2);
+    m_text.findLines(wholeLinesShown() + 2);
     updateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-}
-
-qsizetype DescriptionBox::knownLength(qsizetype upTo) const
-{
-    const qsizetype count = m_pieces->count();
-    while (m_pieceStarts.back() <= upTo && qsizetype(m_pieceStarts.size()) - 1 < count)
-        m_pieceStarts.push_back(m_pieceStarts.back() + m_pieces->at(qsizetype(m_pieceStarts.size()) - 1).size());
-    return m_pieceStarts.back();
-}
-
-qsizetype DescriptionBox::totalLength() const
-{
-    return knownLength(std::numeric_limits<qsizetype>::max() - 1);
-}
-
-QString DescriptionBox::textRange(qsizetype from, qsizetype length, bool* atEnd) const
-{
-    knownLength(from + length);
-    const qsizetype known = qsizetype(m_pieceStarts.size()) - 1;
-    qsizetype piece =
-        qsizetype(std::upper_bound(m_pieceStarts.cbegin(), m_pieceStarts.cend(), from) - m_pieceStarts.cbegin()) - 1;
-    QString text;
-    text.reserve(std::max<qsizetype>(0, std::min(length, m_pieceStarts.back() - from)));
-    for (; piece < known && text.size() < length; ++piece) {
-        const QString whole = m_pieces->at(piece);
-        const qsizetype skip = std::max<qsizetype>(0, from + text.size() - m_pieceStarts[size_t(piece)]);
-        text += QStringView(whole).mid(skip, length - text.size());
-    }
-    if (atEnd)
-        *atEnd = piece >= m_pieces->count() && from + text.size() >= m_pieceStarts.back();
-    return text;
 }
 
 qreal DescriptionBox::lineWidth() const
 {
     const qreal width = viewport()->width();
     return width > 0 ? width - 2 * kMargin : qreal(INT_MAX);
-}
-
-void DescriptionBox::layOutChunk()
-{
-    const qreal width = m_layoutWidth;
-    for (qsizetype chunk = kChunk;; chunk *= 2) {
-        bool atEnd = false;
-        const QString text = textRange(m_frontier, chunk, &atEnd);
-        QTextLayout layout(text, font());
-        layout.setTextOption(wrapOption(layoutDirection()));
-        layout.beginLayout();
-        std::vector<qsizetype> starts;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            starts.push_back(line.textStart());
-        }
-        layout.endLayout();
-        // The chunk's last line may go on past the chunk: it is laid out again with what follows.
-        if (!atEnd && starts.size() < 2)
-            continue;
-        const size_t kept = atEnd ? starts.size() : starts.size() - 1;
-        for (size_t i = 0; i < kept; ++i)
-            m_lines.push_back(m_frontier + starts[i]);
-        if (atEnd) {
-            if (m_lines.empty())
-                m_lines.push_back(0);
-            m_frontier += text.size();
-            m_complete = true;
-        } else {
-            m_frontier += starts.back();
-        }
-        return;
-    }
-}
-
-void DescriptionBox::layOutLines(qsizetype lines)
-{
-    while (!m_complete && qsizetype(m_lines.size()) < lines)
-        layOutChunk();
-}
-
-void DescriptionBox::layOutAll()
-{
-    while (!m_complete)
-        layOutChunk();
 }
 
 int DescriptionBox::wholeLinesShown() const
@@ -240,23 +136,9 @@ int DescriptionBox::wholeLinesShown() const
     return std::max(0, int(std::floor(room / m_lineHeight)));
 }
 
-qsizetype DescriptionBox::estimatedLineCount() const
-{
-    const qsizetype lines = qsizetype(m_lines.size());
-    if (m_complete || lines == 0)
-        return std::max<qsizetype>(1, lines);
-    const qsizetype piecesKnown = qsizetype(m_pieceStarts.size()) - 1;
-    const qsizetype known = m_pieceStarts.back();
-    const qsizetype total =
-        known + (m_pieces->count() - piecesKnown) * (piecesKnown > 0 ? known / piecesKnown : kChunk);
-    const double charsPerLine = std::max(1.0, double(m_frontier) / double(lines));
-    const double rest = std::max(1.0, double(total - m_frontier) / charsPerLine);
-    return lines + qsizetype(std::ceil(rest));
-}
-
 void DescriptionBox::updateScrollRange()
 {
-    const qsizetype total = estimatedLineCount();
+    const qsizetype total = m_text.estimatedLineCount();
     const qsizetype shown = wholeLinesShown();
     QScrollBar* bar = verticalScrollBar();
     m_adjustingRange = true;
@@ -277,44 +159,44 @@ void DescriptionBox::scrollContentsBy(int, int)
     if (m_adjustingRange)
         return;
     QScrollBar* bar = verticalScrollBar();
-    if (!m_complete && bar->value() == bar->maximum() && bar->value() > 0) {
+    if (!m_text.complete() && bar->value() == bar->maximum() && bar->value() > 0) {
         // The end of the text: only its real last line will do, not an estimate.
-        layOutAll();
+        m_text.findAllLines();
         updateScrollRange();
         bar->setValue(bar->maximum());
         return;
     }
-    const qsizetype before = qsizetype(m_lines.size());
-    layOutLines(bar->value() + 2 * qsizetype(wholeLinesShown()) + 2);
-    if (qsizetype(m_lines.size()) != before || m_complete)
+    const qsizetype before = m_text.lineCount();
+    m_text.findLines(bar->value() + 2 * qsizetype(wholeLinesShown()) + 2);
+    if (m_text.lineCount() != before || m_text.complete())
         updateScrollRange();
 }
 
 const QTextLayout& DescriptionBox::shownLines()
 {
     const qsizetype top = verticalScrollBar()->value();
-    if (m_shown && m_shownTop == std::min(top, qsizetype(m_lines.size()) - 1))
+    if (m_shown && m_shownTop == std::min(top, m_text.lineCount() - 1))
         return *m_shown;
     const qsizetype count = qsizetype(std::ceil(viewport()->height() / m_lineHeight)) + 1;
-    const qsizetype before = qsizetype(m_lines.size());
-    layOutLines(top + count + 1);
-    if (qsizetype(m_lines.size()) != before)
+    const qsizetype before = m_text.lineCount();
+    m_text.findLines(top + count + 1);
+    if (m_text.lineCount() != before)
         updateScrollRange();
-    const qsizetype lines = qsizetype(m_lines.size());
+    const qsizetype lines = m_text.lineCount();
     const qsizetype first = std::clamp<qsizetype>(top, 0, lines - 1);
     // The line above a scrolled top line shows its lowest pixels, as in a text document's view.
     const qsizetype from = std::max<qsizetype>(0, first - 1);
-    const qsizetype start = m_lines[size_t(from)];
-    const qsizetype end = first + count < lines ? m_lines[size_t(first + count)] : m_frontier;
+    const qsizetype start = m_text.lineStart(from);
+    const qsizetype end = first + count < lines ? m_text.lineStart(first + count) : m_text.frontier();
 
-    m_shown = std::make_unique<QTextLayout>(textRange(start, end - start), font());
-    m_shown->setTextOption(wrapOption(layoutDirection()));
+    m_shown = std::make_unique<QTextLayout>(m_text.text(start, end - start), font());
+    m_shown->setTextOption(m_text.option());
     m_shown->setCacheEnabled(true);
     m_shown->beginLayout();
     qreal y = 0;
     for (QTextLine line = m_shown->createLine(); line.isValid(); line = m_shown->createLine()) {
         line.setLeadingIncluded(true);
-        line.setLineWidth(m_layoutWidth);
+        line.setLineWidth(m_text.width());
         line.setPosition(QPointF(0, y));
         y += m_lineHeight;
     }
@@ -351,7 +233,7 @@ void DescriptionBox::paintEvent(QPaintEvent* event)
 void DescriptionBox::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (lineWidth() == m_layoutWidth) {
+    if (lineWidth() == m_text.width()) {
         updateScrollRange();
         return;
     }
@@ -451,7 +333,7 @@ void DescriptionBox::mouseDoubleClickEvent(QMouseEvent* event)
     // The word under the pointer, looked for in the text around it.
     const qsizetype position = positionAt(event->position().toPoint());
     const qsizetype from = std::max<qsizetype>(0, position - 256);
-    const QString around = textRange(from, 512);
+    const QString around = m_text.text(from, 512);
     qsizetype begin = position - from;
     qsizetype end = begin;
     while (begin > 0 && isWordCharacter(around.at(begin - 1)))
@@ -469,7 +351,7 @@ void DescriptionBox::contextMenuEvent(QContextMenuEvent* event)
     copyAction->setEnabled(m_anchor != m_position);
     menu.addSeparator();
     QAction* all = menu.addAction(menuText("Select All", QKeySequence::SelectAll), this, &DescriptionBox::selectAll);
-    all->setEnabled(totalLength() > 0);
+    all->setEnabled(m_text.length() > 0);
     menu.exec(event->globalPos());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyWrappedText.h"
+
 #include <QAbstractScrollArea>
 #include <QString>
 
@@ -7,17 +9,6 @@
 #include <vector>
 
 class QTextLayout;
-
-// A text made of pieces that are produced only when they are needed: a product's description
-// can run to hundreds of thousands of lines, of which the box shows a handful.
-class TextPieces
-{
-public:
-    virtual ~TextPieces() = default;
-    virtual qsizetype count() const = 0;
-    // Empty for an index out of range.
-    virtual QString at(qsizetype index) const = 0;
-};
 
 // A read-only, word-wrapped plain text box that looks and behaves like a read-only
 // QPlainTextEdit (frame, margins, lines, scrolling by lines, selection with the mouse, copy), but
@@ -43,8 +34,8 @@ public:
     void copy() const;
 
     // Lines laid out so far, and whether they are all of them.
-    qsizetype laidOutLines() const { return qsizetype(m_lines.size()); }
-    bool layoutComplete() const { return m_complete; }
+    qsizetype laidOutLines() const { return m_text.lineCount(); }
+    bool layoutComplete() const { return m_text.complete(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,17 +53,8 @@ protected:
 
 private:
     void reset();
-    // Text positions: offsets into the whole text.
-    qsizetype knownLength(qsizetype upTo) const;
-    qsizetype totalLength() const;
-    // The text from `from`, at most `length` characters; `atEnd` tells whether it reaches the end.
-    QString textRange(qsizetype from, qsizetype length, bool* atEnd = nullptr) const;
-    void layOutChunk();
-    void layOutLines(qsizetype lines);
-    void layOutAll();
     qreal lineWidth() const;
     int wholeLinesShown() const;
-    qsizetype estimatedLineCount() const;
     void updateScrollRange();
     void relayout();
     // The lines from the top one down to the bottom of the viewport, laid out for painting.
@@ -80,16 +62,8 @@ private:
     qsizetype positionAt(const QPoint& point);
     void setSelection(qsizetype anchor, qsizetype position);
 
-    std::shared_ptr<const TextPieces> m_pieces;
-    // Where each piece known so far starts; one more entry than pieces known.
-    mutable std::vector<qsizetype> m_pieceStarts{0};
-
-    // Where each line laid out so far starts, and where the next one will.
-    std::vector<qsizetype> m_lines;
-    qsizetype m_frontier = 0;
-    bool m_complete = false;
+    LazyWrappedText m_text;
     qreal m_lineHeight = 1;
-    qreal m_layoutWidth = 0;
     qreal m_scrolledTop = 0;
 
     std::unique_ptr<QTextLayout> m_shown;
