@@ -1,6 +1,7 @@
 #include "ui/DescriptionBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -61,6 +62,7 @@ private slots:
     void looksLikeTextBox_data();
     void looksLikeTextBox();
     void laysOutOnlyWhatIsShown();
+    void mouseSelectionAndCopy();
 };
 
 void TestDescriptionBox::initTestCase()
@@ -178,6 +180,41 @@ void TestDescriptionBox::laysOutOnlyWhatIsShown()
     QVERIFY(box->layoutComplete());
     QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
     QCOMPARE(box->verticalScrollBar()->maximum() + box->verticalScrollBar()->pageStep(), int(box->laidOutLines()));
+}
+
+// A drag selects what it selects in the text box, scrolled or not, and the keyboard copies it.
+void TestDescriptionBox::mouseSelectionAndCopy()
+{
+    QWidget expectedWindow;
+    QWidget actualWindow;
+    QPlainTextEdit* expected = referenceBox(&expectedWindow);
+    auto* actual = DescriptionBox::create(&actualWindow, "desc", {24, 16, 450, 89}, QString(), boxFont());
+    actual->show();
+    expectedWindow.show();
+    actualWindow.show();
+    const QStringList lines = numberedLines(50);
+    expected->setPlainText(lines.join(QString()));
+    actual->setPieces(std::make_shared<Lines>(lines));
+    QCoreApplication::processEvents();
+
+    for (const int scrolledTo : {0, 3}) {
+        expected->verticalScrollBar()->setValue(scrolledTo);
+        actual->verticalScrollBar()->setValue(scrolledTo);
+        for (QWidget* viewport : {expected->viewport(), actual->viewport()}) {
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+            QTest::mouseMove(viewport, QPoint(120, 30));
+            QTest::mouseMove(viewport, QPoint(210, 48));
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(210, 48));
+        }
+        const QString selected = expected->textCursor().selectedText();
+        QVERIFY(selected.size() > 20);
+        QCOMPARE(actual->selectedText(), selected);
+    }
+
+    QApplication::clipboard()->clear();
+    actual->setFocus();
+    QTest::keyClick(actual, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), actual->selectedText());
 }
 
 QTEST_MAIN(TestDescriptionBox)
