@@ -13,7 +13,8 @@ class QTextLayout;
 // A read-only, word-wrapped plain text box that looks and behaves like a read-only
 // QPlainTextEdit (frame, margins, lines, scrolling by lines, selection with the mouse, copy), but
 // lays out only the lines from the start down to what is shown. The scroll range past them is an
-// estimate, refined as the user scrolls; reaching the end lays the whole text out once.
+// estimate, refined as the user scrolls; reaching the end lays the whole text out once. The text
+// is one paragraph, as a description is: a line feed in it does not start a new one.
 class DescriptionBox : public QAbstractScrollArea
 {
     Q_OBJECT
