@@ -312,7 +312,8 @@ int main(int argc, char** argv)
         line("first Cotação Geral, menu -> price can be typed", first, "<= 1000 ms at 100k");
         program.voltar();
         searches(program, products, 5);
-        navigation(program, 200);
+        // Each click must move: no more of them than there are products to move to.
+        navigation(program, int(std::min(200L, products - 1)));
     }
     longDescription(longLines);
 
