@@ -2,13 +2,15 @@
 // window showing one line of text, each started as a process of its own, alternately, in the same
 // run. Each time runs from the moment the process is started to the end of its window's first
 // paint, as reported by the child (see startup/FirstPaintProbe.cpp); the figures are medians.
-// Usage: bench_startup [runs]   (default 15 of each). Runs offscreen unless QT_QPA_PLATFORM or
-// DISPLAY says otherwise; the platform used is printed.
+// Usage: bench_startup [runs [other]]   (default 15 of each). OTHER is the start-up bench's program
+// from another build (bench/startup/bench_startup_program), timed in the same rounds: a before and
+// after. Runs offscreen unless QT_QPA_PLATFORM or DISPLAY says otherwise; the platform is printed.
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -66,6 +68,10 @@ double runOnce(const Child& child, const QString& folder, const QProcessEnvironm
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 started = monotonicNs();
     process.start(child.program, {});
+    if (!process.waitForStarted()) {
+        std::fprintf(stderr, "%s: cannot start %s\n", child.label, qPrintable(child.program));
+        return -1;
+    }
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
@@ -108,16 +114,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Child program{"program", QStringLiteral(STARTUP_PROGRAM), QStringLiteral("Form1"), {}};
-    Child bare{"bare window", QStringLiteral(BARE_WINDOW), QStringLiteral("bare"), {}};
+    std::vector<Child> children{
+        {"program on the sample bid", QStringLiteral(STARTUP_PROGRAM), QStringLiteral("Form1"), {}},
+        {"bare window, one line", QStringLiteral(BARE_WINDOW), QStringLiteral("bare"), {}}};
+    if (argc > 2)
+        children.push_back({"other build of the program",
+                            QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath(),
+                            QStringLiteral("Form1"),
+                            {}});
     // One unmeasured start each: the first builds cliente.cot and fills the file caches.
-    if (runOnce(program, folder.path(), env) < 0 || runOnce(bare, folder.path(), env) < 0)
-        return 1;
+    for (const Child& child : children) {
+        if (runOnce(child, folder.path(), env) < 0)
+            return 1;
+    }
     for (int i = 0; i < runs; ++i) {
-        // Alternate which one goes first, so neither always follows the other.
-        Child* order[2] = {&program, &bare};
-        if (i % 2)
-            std::swap(order[0], order[1]);
+        // Rotate which one goes first, so none always follows the same other.
+        std::vector<Child*> order;
+        for (size_t k = 0; k < children.size(); ++k)
+            order.push_back(&children[(k + i) % children.size()]);
         for (Child* child : order) {
             const double ms = runOnce(*child, folder.path(), env);
             if (ms < 0)
@@ -126,15 +140,17 @@ int main(int argc, char** argv)
         }
     }
 
-    const double programMs = median(program.ms);
-    const double bareMs = median(bare.ms);
-    std::printf("Start-up to the first painted window (%s), median of %d alternated runs each:\n", qPrintable(platform),
+    std::printf("Start-up to the first painted window (%s), median of %d rotated runs each:\n", qPrintable(platform),
                 runs);
-    std::printf("  program on the sample bid  %8.1f ms  (min %.1f, max %.1f)\n", programMs,
-                *std::min_element(program.ms.begin(), program.ms.end()),
-                *std::max_element(program.ms.begin(), program.ms.end()));
-    std::printf("  bare window, one line      %8.1f ms  (min %.1f, max %.1f)\n", bareMs,
-                *std::min_element(bare.ms.begin(), bare.ms.end()), *std::max_element(bare.ms.begin(), bare.ms.end()));
-    std::printf("  ratio                      %8.2fx\n", programMs / bareMs);
+    for (const Child& child : children) {
+        std::printf("  %-27s %8.1f ms  (min %.1f, max %.1f)\n", child.label, median(child.ms),
+                    *std::min_element(child.ms.begin(), child.ms.end()),
+                    *std::max_element(child.ms.begin(), child.ms.end()));
+    }
+    const double bareMs = median(children[1].ms);
+    std::printf("  ratio to the bare window    %8.2fx", median(children[0].ms) / bareMs);
+    if (children.size() > 2)
+        std::printf("  (other build %.2fx)", median(children[2].ms) / bareMs);
+    std::printf("\n");
     return 0;
 }
