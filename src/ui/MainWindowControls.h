@@ -34,7 +34,7 @@ struct MainWindowControls
     MainWindowControls(const MainWindowControls&) = delete;
     MainWindowControls& operator=(const MainWindowControls&) = delete;
 
-    // Header view
+    // Header view: built with the window (one label table serves every view, hence the wrapper)
     LazyControl<QLabel> cidade;
     LazyControl<QLabel> fornecedor;
     LazyControl<QLabel> processo;
