@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 // A group of controls built together the first time one of them is reached for, so start-up pays
 // only for what the first view shows.

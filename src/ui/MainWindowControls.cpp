@@ -281,7 +281,15 @@ LazyView& MainWindowControls::lazyView(View view)
 
 bool MainWindowControls::isBuilt(View view) const
 {
-    return const_cast<MainWindowControls*>(this)->lazyView(view).isBuilt();
+    switch (view) {
+    case View::Product:
+        return m_productView.isBuilt();
+    case View::Search:
+        return m_searchView.isBuilt();
+    case View::Help:
+        break;
+    }
+    return m_helpOverlay.isBuilt();
 }
 
 void MainWindowControls::buildAllViews()
