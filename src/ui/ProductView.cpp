@@ -175,7 +175,9 @@ bool MainWindow::leaveProductView(const std::function<bool()>& mayAsk)
 
 bool MainWindow::productViewOpen() const
 {
-    return !m_controls.volta->isHidden();
+    // Asked at the end of the program too, where building the view just to ask would be waste.
+    const QPushButton* volta = m_controls.volta.ifBuilt();
+    return volta && !volta->isHidden();
 }
 
 void MainWindow::Cotao2Click()
