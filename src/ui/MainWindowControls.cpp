@@ -347,12 +347,8 @@ void MainWindowControls::buildProductControls()
     c.anterior = makeButton(client, "anterior", {8, 312, 49, 25}, QStringLiteral("Anterior"),
                             QStringLiteral("Clique aqui para voltar para o produto anterior"));
 
-    c.desc = makeTextBox(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
-    c.desc->setReadOnly(true);
-    c.desc->setBackgroundRole(QPalette::Button);
-    c.desc->viewport()->setBackgroundRole(QPalette::Button);
-    // Reachable by a click, not by Tab.
-    c.desc->setFocusPolicy(Qt::ClickFocus);
+    c.desc =
+        DescriptionBox::create(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
 }
 
 void MainWindowControls::buildHelpOverlay()

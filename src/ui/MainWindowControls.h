@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DescriptionBox.h"
 #include "ui/LazyControl.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ struct MainWindowControls
     LazyControl<QPushButton> prox;
     LazyControl<QPushButton> volta;
     LazyControl<QPushButton> anterior;
-    LazyControl<QPlainTextEdit> desc;
+    LazyControl<DescriptionBox> desc;
 
     // Search view
     LazyControl<QLabel> lab_cod_ent;

@@ -8,6 +8,7 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
+#include "ui/DescriptionBox.h"
 #include "ui/PriceText.h"
 #include "ui/PriceTextRule.h"
 #include "ui/TextAssignment.h"
@@ -35,19 +36,40 @@ const QString kUnitPlural = QStringLiteral("(s)");
 const QString kCounterOf = QStringLiteral("º de ");
 const QString kCounterProducts = QStringLiteral(" produtos");
 
-// The product's espec lines as one line: each without its trailing blanks, after a blank.
-QString especText(const QuotationState& state, qint32 codigo)
+// One line of the product's espec text: a blank, then the line without its trailing blanks.
+QString especPiece(const dad_espec& row)
 {
-    QString text;
-    for (const qint32 row : state.espec_por_codigo.rowsOf(codigo)) {
-        QStringView espec = state.mat_espec.at(row).espec;
-        while (espec.endsWith(QLatin1Char(' ')))
-            espec.chop(1);
-        text += QLatin1Char(' ');
-        text += espec;
-    }
-    return text;
+    QStringView espec = row.espec;
+    while (espec.endsWith(QLatin1Char(' ')))
+        espec.chop(1);
+    QString piece;
+    piece.reserve(espec.size() + 1);
+    piece += QLatin1Char(' ');
+    piece += espec;
+    return piece;
 }
+
+// The product's espec lines as one line, produced a line at a time as the box shows them: a
+// product may have hundreds of thousands. The rows are looked up again at every call, so a box
+// that outlives the tables reads nothing from them.
+class EspecText : public TextPieces
+{
+public:
+    EspecText(const QuotationState& state, qint32 codigo) : m_state(state), m_codigo(codigo) {}
+
+    qsizetype count() const override { return qsizetype(m_state.espec_por_codigo.rowsOf(m_codigo).size()); }
+    QString at(qsizetype index) const override
+    {
+        const std::span<const qint32> rows = m_state.espec_por_codigo.rowsOf(m_codigo);
+        if (index < 0 || index >= qsizetype(rows.size()) || rows[size_t(index)] >= m_state.mat_espec.size())
+            return QString();
+        return especPiece(m_state.mat_espec.at(rows[size_t(index)]));
+    }
+
+private:
+    const QuotationState& m_state;
+    qint32 m_codigo;
+};
 
 } // namespace
 
@@ -84,7 +106,7 @@ void MainWindow::entra_dados()
     setHint(c.quant, kHintQuant + c.quant->text() + QLatin1Char(' ') + c.unid->text() + kUnitPlural);
 
     c.desc->show();
-    c.desc->setPlainText(especText(m_state, row.codigo));
+    c.desc->setPieces(std::make_shared<EspecText>(m_state, row.codigo));
     c.Cont_prod->show();
     c.Cont_prod->setText(retira_brancos(num_inteiro(m_state.prod_atual + 1)) + kCounterOf +
                          retira_brancos(num_inteiro(m_state.qt_prod)) + kCounterProducts);
