@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
@@ -29,7 +30,11 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtTranslator);
 
     QApplication::setOrganizationName(QStringLiteral("cotacao"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cotacao.svg")));
+    // Pictures of the icon at fixed sizes, drawn from its SVG when the program was built.
+    QIcon icon;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files, QDir::Name))
+        icon.addFile(picture.filePath());
+    QApplication::setWindowIcon(icon);
     MessageBoxPrompter prompter;
 
     // The program works in its current folder, the medium handed out by the buyer; started from the

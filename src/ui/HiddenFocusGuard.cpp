@@ -5,11 +5,17 @@
 
 HiddenFocusGuard::HiddenFocusGuard(QWidget* area) : QObject(area), m_area(area) {}
 
-void HiddenFocusGuard::install(QWidget* area)
+HiddenFocusGuard* HiddenFocusGuard::install(QWidget* area)
 {
     auto* guard = new HiddenFocusGuard(area);
     for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        control->installEventFilter(guard);
+        guard->watch(control);
+    return guard;
+}
+
+void HiddenFocusGuard::watch(QWidget* control)
+{
+    control->installEventFilter(this);
 }
 
 bool HiddenFocusGuard::eventFilter(QObject* watched, QEvent* event)

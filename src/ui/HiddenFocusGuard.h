@@ -13,8 +13,9 @@ class HiddenFocusGuard : public QObject
     Q_OBJECT
 
 public:
-    // Watches the area's controls as they are now.
-    static void install(QWidget* area);
+    // Watches the area's controls as they are now; controls added later are given to watch().
+    static HiddenFocusGuard* install(QWidget* area);
+    void watch(QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,7 +49,7 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
     setWindowTitle(kAppTitle);
     setStatusTip(kAppTitle);
 
-    auto* client = new QWidget(this);
+    auto* client = m_client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     QFont windowFont(kSansSerif);
     windowFont.setPixelSize(11);
@@ -59,13 +59,13 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    m_controls = MainWindowControls::build(client);
+    m_controls.build(client);
     m_controls.buildMenu(menuBar());
     // Fixed size: the client area as designed plus the menu bar above it.
     setFixedSize(sizeHint());
 
     installPlatformLayer();
-    connectHandlers();
+    m_controls.viewBuilt = [this](MainWindowControls::View view) { wireView(view); };
     FormCreate();
 }
 
@@ -81,48 +81,28 @@ std::optional<SupplierEntry> MainWindow::askSupplier(const QString& nome, const 
     return SupplierDialog::ask(m_prompter, this, nome, cnpj_cpf);
 }
 
+QWidget* MainWindow::centralWidget()
+{
+    m_controls.buildAllViews();
+    return m_client;
+}
+
 void MainWindow::installPlatformLayer()
 {
     const MainWindowControls& c = m_controls;
 
     m_hints = new StatusHints(this);
-    m_hints->watch(centralWidget());
-    for (QWidget* child : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    m_hints->watch(m_client);
+    for (QWidget* child : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_hints->watch(child);
     m_hints->watchMenuBar(menuBar());
     m_hints->watchMenu(c.cotacaoMenu);
     m_hints->watchMenu(c.relatoriosMenu);
 
-    auto* priority = new ShortcutPriority(c.topLevelItems(), this);
-    for (QWidget* input :
-         {static_cast<QWidget*>(c.vr_unitario), static_cast<QWidget*>(c.marca), static_cast<QWidget*>(c.ed_cod_ent),
-          static_cast<QWidget*>(c.desc), static_cast<QWidget*>(c.Memo1)})
-        priority->watch(input);
-
-    HiddenFocusGuard::install(centralWidget());
-    for (QLineEdit* edit : {c.vr_unitario, c.marca, c.ed_cod_ent})
-        SelectAllOnFocus::install(edit);
-    // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which quotes
-    // it between double quotes: neither character gets in, typed or pasted.
-    c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
-    c.ed_cod_ent->setValidator(new EditTextRule(true, QString(), c.ed_cod_ent));
-    // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
-    m_priceRule = PriceTextRule::install(c.vr_unitario);
-    for (QPushButton* button : {c.prox, c.volta, c.anterior, c.bt_busca_prd_nome})
-        ButtonKeys::install(button);
-
-    TypedCharFilter::install(c.vr_unitario, [this](ushort& key) { vr_unitarioKeyPress(key); });
-    TypedCharFilter::install(c.marca, [this](ushort& key) { marcaKeyPress(key); });
-    TypedCharFilter::install(c.ed_cod_ent, [this](ushort& key) { ed_cod_entKeyPress(key); });
-    TypedCharFilter::install(c.Memo1, [this](ushort& key) { Memo1KeyPress(key); });
-    TypedCharFilter::install(c.desc, [](ushort&) {});
-    OverlayFocusGuard::install(c.Memo1);
+    m_shortcuts = new ShortcutPriority(c.topLevelItems(), this);
+    m_focusGuard = HiddenFocusGuard::install(m_client);
     ModalActivation::install(this);
-}
 
-void MainWindow::connectHandlers()
-{
-    const MainWindowControls& c = m_controls;
     connect(c.Sair1, &QAction::triggered, this, &MainWindow::Sair1Click);
     connect(c.Fornecedor1, &QAction::triggered, this, &MainWindow::Fornecedor1Click);
     connect(c.Cotao2, &QAction::triggered, this, &MainWindow::Cotao2Click);
@@ -133,12 +113,68 @@ void MainWindow::connectHandlers()
     connect(c.Listagem1, &QAction::triggered, this, &MainWindow::Listagem1Click);
     connect(c.Conferncia1, &QAction::triggered, this, &MainWindow::Conferncia1Click);
     connect(c.Propostafinal1, &QAction::triggered, this, &MainWindow::Propostafinal1Click);
-    connect(c.prox, &QPushButton::clicked, this, &MainWindow::proxClick);
-    connect(c.anterior, &QPushButton::clicked, this, &MainWindow::anteriorClick);
-    connect(c.volta, &QPushButton::clicked, this, &MainWindow::voltaClick);
-    connect(c.bt_busca_prd_nome, &QPushButton::clicked, this, &MainWindow::bt_busca_prd_nomeClick);
-    connect(c.vr_unitario, &QLineEdit::textChanged, this, &MainWindow::vr_unitarioChange);
-    connect(c.marca, &QLineEdit::textChanged, this, &MainWindow::marcaChange);
+}
+
+void MainWindow::wireView(MainWindowControls::View view)
+{
+    using View = MainWindowControls::View;
+    const MainWindowControls& c = m_controls;
+    QList<QWidget*> added;
+    if (view == View::Product)
+        added = c.productViewControls();
+    else if (view == View::Search)
+        added = {c.lab_cod_ent, c.ed_cod_ent, c.bt_busca_prd_nome};
+    else
+        added = {c.Memo1};
+
+    // Each control gets its filters in the same order as every other: the later a filter is
+    // installed, the earlier it sees an event.
+    for (QWidget* control : added)
+        m_hints->watch(control);
+    QList<QWidget*> inputs;
+    if (view == View::Product)
+        inputs = {c.vr_unitario, c.marca, c.desc};
+    else if (view == View::Search)
+        inputs = {c.ed_cod_ent};
+    else
+        inputs = {c.Memo1};
+    for (QWidget* input : inputs)
+        m_shortcuts->watch(input);
+    for (QWidget* control : added)
+        m_focusGuard->watch(control);
+
+    switch (view) {
+    case View::Product:
+        for (QLineEdit* edit : {c.vr_unitario, c.marca})
+            SelectAllOnFocus::install(edit);
+        // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which
+        // quotes it between double quotes: neither character gets in, typed or pasted.
+        c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
+        // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
+        m_priceRule = PriceTextRule::install(c.vr_unitario);
+        for (QPushButton* button : {c.prox, c.volta, c.anterior})
+            ButtonKeys::install(button);
+        TypedCharFilter::install(c.vr_unitario, [this](ushort& key) { vr_unitarioKeyPress(key); });
+        TypedCharFilter::install(c.marca, [this](ushort& key) { marcaKeyPress(key); });
+        TypedCharFilter::install(c.desc, [](ushort&) {});
+        connect(c.prox, &QPushButton::clicked, this, &MainWindow::proxClick);
+        connect(c.anterior, &QPushButton::clicked, this, &MainWindow::anteriorClick);
+        connect(c.volta, &QPushButton::clicked, this, &MainWindow::voltaClick);
+        connect(c.vr_unitario, &QLineEdit::textChanged, this, &MainWindow::vr_unitarioChange);
+        connect(c.marca, &QLineEdit::textChanged, this, &MainWindow::marcaChange);
+        break;
+    case View::Search:
+        SelectAllOnFocus::install(c.ed_cod_ent);
+        c.ed_cod_ent->setValidator(new EditTextRule(true, QString(), c.ed_cod_ent));
+        ButtonKeys::install(c.bt_busca_prd_nome);
+        TypedCharFilter::install(c.ed_cod_ent, [this](ushort& key) { ed_cod_entKeyPress(key); });
+        connect(c.bt_busca_prd_nome, &QPushButton::clicked, this, &MainWindow::bt_busca_prd_nomeClick);
+        break;
+    case View::Help:
+        TypedCharFilter::install(c.Memo1, [this](ushort& key) { Memo1KeyPress(key); });
+        OverlayFocusGuard::install(c.Memo1);
+        break;
+    }
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)

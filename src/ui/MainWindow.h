@@ -9,10 +9,12 @@
 #include <functional>
 
 class CommandError;
+class HiddenFocusGuard;
 class Medium;
 class PriceTextRule;
 class Prompter;
 class ReportSystem;
+class ShortcutPriority;
 class StatusHints;
 class QSessionManager;
 class QWidget;
@@ -39,6 +41,9 @@ public:
     std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) override;
 
     const MainWindowControls& controls() const { return m_controls; }
+    // The client area with the controls of every view built, for callers that look controls up by
+    // name. The window's own code keeps to m_client, where a view is built when first needed.
+    QWidget* centralWidget();
 
     // One command from start to end: a failure shows the error box and ends it, nothing escapes to
     // the event loop, and the progress window is closed whatever way the command ends.
@@ -88,8 +93,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void connectHandlers();
     void installPlatformLayer();
+    // The platform layer and the handlers of a view's controls, as soon as they are built.
+    void wireView(MainWindowControls::View view);
     // The body of FormCreate; the supplier change runs it so that a failure ends that command too.
     void formCreateSteps();
     void routeHints();
@@ -126,8 +132,11 @@ private:
     NullProgress m_noProgress;
     ProgressReporter* m_progress = &m_noProgress;
     ReportSystem* m_reports = nullptr;
+    QWidget* m_client = nullptr;
     MainWindowControls m_controls;
     StatusHints* m_hints = nullptr;
+    ShortcutPriority* m_shortcuts = nullptr;
+    HiddenFocusGuard* m_focusGuard = nullptr;
     PriceTextRule* m_priceRule = nullptr;
     bool m_hintsRouted = false;
     bool m_shownOnce = false;

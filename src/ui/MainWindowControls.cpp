@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <optional>
+#include <span>
+
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
@@ -35,7 +38,7 @@ enum Style
 
 struct LabelDesign
 {
-    QLabel* MainWindowControls::*member;
+    LazyControl<QLabel> MainWindowControls::*member;
     const char* name;
     QRect geometry;
     QString text;
@@ -140,13 +143,28 @@ QPlainTextEdit* makeTextBox(QWidget* client, const char* name, const QRect& geom
 
 } // namespace
 
-MainWindowControls MainWindowControls::build(QWidget* client)
+MainWindowControls::MainWindowControls()
 {
-    // fontconfig gives DejaVu Sans for the design's face, which is much wider than the original:
-    // captions would run into the controls beside them. Liberation Sans keeps the widths.
-    if (QFont::substitute(kSansSerif) == kSansSerif)
-        QFont::insertSubstitution(kSansSerif, QStringLiteral("Liberation Sans"));
+    for (auto* control : {&cod, &prod, &unid, &quant, &l_cod, &l_prod, &l_un, &l_quan, &l_vr_unitario, &l_marca,
+                          &l_vr_total, &vr_total, &Cont_prod})
+        control->bind(&m_productView);
+    vr_unitario.bind(&m_productView);
+    marca.bind(&m_productView);
+    prox.bind(&m_productView);
+    volta.bind(&m_productView);
+    anterior.bind(&m_productView);
+    desc.bind(&m_productView);
+    lab_cod_ent.bind(&m_searchView);
+    ed_cod_ent.bind(&m_searchView);
+    bt_busca_prd_nome.bind(&m_searchView);
+    Memo1.bind(&m_helpOverlay);
+}
 
+namespace {
+
+// The labels in the design's creation order.
+std::span<const LabelDesign> labelDesigns()
+{
     using C = MainWindowControls;
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment centredTop = Qt::AlignHCenter | Qt::AlignTop;
@@ -156,7 +174,7 @@ MainWindowControls MainWindowControls::build(QWidget* client)
 
     // Labels first: they never cover an input control.
     // clang-format off
-    const LabelDesign labels[] = {
+    static const LabelDesign labels[] = {
         // member          name             left, top, width, height  text
         //                 face, pixels, colour, style, alignment, background, sized to text
         {&C::cidade,       "cidade",        {8, 18, 473, 20},    QStringLiteral("cidade"),
@@ -199,19 +217,121 @@ MainWindowControls MainWindowControls::build(QWidget* client)
                            kSansSerif, 17, kNavy, Plain, centred, Fill::ButtonFace, false},
     };
     // clang-format on
+    return labels;
+}
 
-    C c;
-    for (const LabelDesign& design : labels)
-        c.*design.member = makeLabel(client, design);
-    for (QLabel* label : c.headerLabels())
+// None: the header view, built with the window.
+std::optional<MainWindowControls::View> viewOf(const LabelDesign& label)
+{
+    using C = MainWindowControls;
+    if (label.member == &C::lab_cod_ent)
+        return C::View::Search;
+    for (auto member : {&C::cidade, &C::fornecedor, &C::processo, &C::tipo, &C::cnpj_cpf}) {
+        if (label.member == member)
+            return std::nullopt;
+    }
+    return C::View::Product;
+}
+
+void makeLabels(QWidget* client, MainWindowControls& c, std::optional<MainWindowControls::View> view)
+{
+    for (const LabelDesign& label : labelDesigns()) {
+        if (viewOf(label) == view)
+            c.*label.member = makeLabel(client, label);
+    }
+}
+
+} // namespace
+
+void MainWindowControls::build(QWidget* client)
+{
+    // fontconfig gives DejaVu Sans for the design's face, which is much wider than the original:
+    // captions would run into the controls beside them. Liberation Sans keeps the widths.
+    if (QFont::substitute(kSansSerif) == kSansSerif)
+        QFont::insertSubstitution(kSansSerif, QStringLiteral("Liberation Sans"));
+
+    m_client = client;
+    makeLabels(client, *this, std::nullopt);
+    for (QLabel* label : headerLabels())
         label->show();
 
-    c.bt_busca_prd_nome = makeButton(client, "bt_busca_prd_nome", {168, 184, 153, 49}, QStringLiteral("Buscar produto"),
-                                     QStringLiteral("Clique aqui para encontrar o produto desejado"));
-    c.bt_busca_prd_nome->setFont(designFont(kSansSerif, 16, Bold));
-    setTextColour(c.bt_busca_prd_nome, QPalette::ButtonText, kBlack);
+    StatusBar1 = new QStatusBar(client);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 359, kClientWidth, 19);
+    statusPanel = new QLabel(StatusBar1);
+    statusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
+    statusPanel->setTextFormat(Qt::PlainText);
+    statusPanel->setFixedWidth(420);
+    StatusBar1->addWidget(statusPanel);
+}
 
-    c.ed_cod_ent = makeEdit(client, "ed_cod_ent", {184, 120, 121, 41}, QString(), 24, Bold, QString());
+LazyView& MainWindowControls::lazyView(View view)
+{
+    switch (view) {
+    case View::Product:
+        return m_productView;
+    case View::Search:
+        return m_searchView;
+    case View::Help:
+        break;
+    }
+    return m_helpOverlay;
+}
+
+bool MainWindowControls::isBuilt(View view) const
+{
+    switch (view) {
+    case View::Product:
+        return m_productView.isBuilt();
+    case View::Search:
+        return m_searchView.isBuilt();
+    case View::Help:
+        break;
+    }
+    return m_helpOverlay.isBuilt();
+}
+
+void MainWindowControls::buildAllViews()
+{
+    for (View view : {View::Product, View::Search, View::Help})
+        lazyView(view).ensureBuilt();
+}
+
+void MainWindowControls::buildView(View view)
+{
+    makeLabels(m_client, *this, view);
+    switch (view) {
+    case View::Product:
+        buildProductControls();
+        break;
+    case View::Search:
+        buildSearchControls();
+        break;
+    case View::Help:
+        buildHelpOverlay();
+        break;
+    }
+    arrange();
+    if (viewBuilt)
+        viewBuilt(view);
+}
+
+void MainWindowControls::buildSearchControls()
+{
+    QWidget* client = m_client;
+    bt_busca_prd_nome = makeButton(client, "bt_busca_prd_nome", {168, 184, 153, 49}, QStringLiteral("Buscar produto"),
+                                   QStringLiteral("Clique aqui para encontrar o produto desejado"));
+    bt_busca_prd_nome->setFont(designFont(kSansSerif, 16, Bold));
+    setTextColour(bt_busca_prd_nome, QPalette::ButtonText, kBlack);
+
+    ed_cod_ent = makeEdit(client, "ed_cod_ent", {184, 120, 121, 41}, QString(), 24, Bold, QString());
+}
+
+void MainWindowControls::buildProductControls()
+{
+    QWidget* client = m_client;
+    MainWindowControls& c = *this;
     c.vr_unitario = makeEdit(client, "vr_unitario", {24, 185, 111, 28}, QStringLiteral("vr_unitario"), 16, Plain,
                              QStringLiteral("Digite aqui o seu preço unitário"));
     // The design reads right to left: the number sits at the right edge and grows leftwards. The
@@ -227,41 +347,50 @@ MainWindowControls MainWindowControls::build(QWidget* client)
     c.anterior = makeButton(client, "anterior", {8, 312, 49, 25}, QStringLiteral("Anterior"),
                             QStringLiteral("Clique aqui para voltar para o produto anterior"));
 
-    c.desc = makeTextBox(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
-    c.desc->setReadOnly(true);
-    c.desc->setBackgroundRole(QPalette::Button);
-    c.desc->viewport()->setBackgroundRole(QPalette::Button);
-    // Reachable by a click, not by Tab.
-    c.desc->setFocusPolicy(Qt::ClickFocus);
+    c.desc =
+        DescriptionBox::create(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
+}
 
-    c.Memo1 = makeTextBox(client, "Memo1", {0, 0, kClientWidth, 359}, QStringLiteral("11111111111111111111111111111"),
+void MainWindowControls::buildHelpOverlay()
+{
+    MainWindowControls& c = *this;
+    c.Memo1 = makeTextBox(m_client, "Memo1", {0, 0, kClientWidth, 359}, QStringLiteral("11111111111111111111111111111"),
                           designFont(kTimes, 16));
     QPalette memo = c.Memo1->palette();
     memo.setColor(QPalette::Base, kActiveCaption);
     memo.setColor(QPalette::Text, kYellow);
     c.Memo1->setPalette(memo);
+}
 
-    c.StatusBar1 = new QStatusBar(client);
-    c.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    c.StatusBar1->setSizeGripEnabled(false);
-    c.StatusBar1->setGeometry(0, 359, kClientWidth, 19);
-    c.statusPanel = new QLabel(c.StatusBar1);
-    c.statusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
-    c.statusPanel->setTextFormat(Qt::PlainText);
-    c.statusPanel->setFixedWidth(420);
-    c.StatusBar1->addWidget(c.statusPanel);
+void MainWindowControls::arrange()
+{
+    // Later in the design lies above: raising each built control in design order rebuilds the
+    // stacking whatever order the views were built in.
+    QList<QWidget*> design;
+    for (const LabelDesign& label : labelDesigns())
+        design << (this->*label.member).ifBuilt();
+    design << bt_busca_prd_nome.ifBuilt() << ed_cod_ent.ifBuilt() << vr_unitario.ifBuilt() << marca.ifBuilt()
+           << prox.ifBuilt() << volta.ifBuilt() << anterior.ifBuilt() << desc.ifBuilt() << Memo1.ifBuilt()
+           << StatusBar1;
+    for (QWidget* control : design) {
+        if (control)
+            control->raise();
+    }
 
     // Among the visible and enabled controls: price, brand, Próximo, Anterior, Voltar in the product
     // view; the code or name, then "Buscar produto" in the search view.
-    QWidget::setTabOrder(c.vr_unitario, c.marca);
-    QWidget::setTabOrder(c.marca, c.prox);
-    QWidget::setTabOrder(c.prox, c.anterior);
-    QWidget::setTabOrder(c.anterior, c.volta);
-    QWidget::setTabOrder(c.volta, c.desc);
-    QWidget::setTabOrder(c.desc, c.Memo1);
-    QWidget::setTabOrder(c.Memo1, c.ed_cod_ent);
-    QWidget::setTabOrder(c.ed_cod_ent, c.bt_busca_prd_nome);
-    return c;
+    QWidget* previous = nullptr;
+    for (QWidget* control : {static_cast<QWidget*>(vr_unitario.ifBuilt()), static_cast<QWidget*>(marca.ifBuilt()),
+                             static_cast<QWidget*>(prox.ifBuilt()), static_cast<QWidget*>(anterior.ifBuilt()),
+                             static_cast<QWidget*>(volta.ifBuilt()), static_cast<QWidget*>(desc.ifBuilt()),
+                             static_cast<QWidget*>(Memo1.ifBuilt()), static_cast<QWidget*>(ed_cod_ent.ifBuilt()),
+                             static_cast<QWidget*>(bt_busca_prd_nome.ifBuilt())}) {
+        if (!control)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 QList<QLabel*> MainWindowControls::headerLabels() const

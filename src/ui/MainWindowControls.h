@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ui/DescriptionBox.h"
+#include "ui/LazyControl.h"
+
 #include <QList>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -13,44 +18,58 @@ class QStatusBar;
 class QWidget;
 
 // Every control and menu item of the main window, under the system's own names. Which of them a
-// view shows is decided by the handlers; this only builds them as designed.
+// view shows is decided by the handlers; this only builds them as designed. The header view, the
+// status bar and the menu are built with the window; the product view, the search view and the
+// help overlay the first time one of their controls is reached for, each exactly as if it had been
+// built with the window (geometry, fonts, stacking and tab order).
 struct MainWindowControls
 {
-    // Header view
-    QLabel* cidade = nullptr;
-    QLabel* fornecedor = nullptr;
-    QLabel* processo = nullptr;
-    QLabel* tipo = nullptr;
-    QLabel* cnpj_cpf = nullptr;
+    enum class View
+    {
+        Product,
+        Search,
+        Help,
+    };
+
+    MainWindowControls();
+    MainWindowControls(const MainWindowControls&) = delete;
+    MainWindowControls& operator=(const MainWindowControls&) = delete;
+
+    // Header view: built with the window (one label table serves every view, hence the wrapper)
+    LazyControl<QLabel> cidade;
+    LazyControl<QLabel> fornecedor;
+    LazyControl<QLabel> processo;
+    LazyControl<QLabel> tipo;
+    LazyControl<QLabel> cnpj_cpf;
 
     // Product view
-    QLabel* cod = nullptr;
-    QLabel* prod = nullptr;
-    QLabel* unid = nullptr;
-    QLabel* quant = nullptr;
-    QLabel* l_cod = nullptr;
-    QLabel* l_prod = nullptr;
-    QLabel* l_un = nullptr;
-    QLabel* l_quan = nullptr;
-    QLabel* l_vr_unitario = nullptr;
-    QLabel* l_marca = nullptr;
-    QLabel* l_vr_total = nullptr;
-    QLabel* vr_total = nullptr;
-    QLabel* Cont_prod = nullptr;
-    QLineEdit* vr_unitario = nullptr;
-    QLineEdit* marca = nullptr;
-    QPushButton* prox = nullptr;
-    QPushButton* volta = nullptr;
-    QPushButton* anterior = nullptr;
-    QPlainTextEdit* desc = nullptr;
+    LazyControl<QLabel> cod;
+    LazyControl<QLabel> prod;
+    LazyControl<QLabel> unid;
+    LazyControl<QLabel> quant;
+    LazyControl<QLabel> l_cod;
+    LazyControl<QLabel> l_prod;
+    LazyControl<QLabel> l_un;
+    LazyControl<QLabel> l_quan;
+    LazyControl<QLabel> l_vr_unitario;
+    LazyControl<QLabel> l_marca;
+    LazyControl<QLabel> l_vr_total;
+    LazyControl<QLabel> vr_total;
+    LazyControl<QLabel> Cont_prod;
+    LazyControl<QLineEdit> vr_unitario;
+    LazyControl<QLineEdit> marca;
+    LazyControl<QPushButton> prox;
+    LazyControl<QPushButton> volta;
+    LazyControl<QPushButton> anterior;
+    LazyControl<DescriptionBox> desc;
 
     // Search view
-    QLabel* lab_cod_ent = nullptr;
-    QLineEdit* ed_cod_ent = nullptr;
-    QPushButton* bt_busca_prd_nome = nullptr;
+    LazyControl<QLabel> lab_cod_ent;
+    LazyControl<QLineEdit> ed_cod_ent;
+    LazyControl<QPushButton> bt_busca_prd_nome;
 
     // Help overlay and status bar
-    QPlainTextEdit* Memo1 = nullptr;
+    LazyControl<QPlainTextEdit> Memo1;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* statusPanel = nullptr;
 
@@ -75,9 +94,29 @@ struct MainWindowControls
     QList<QWidget*> productViewControls() const;
     QList<QAction*> topLevelItems() const;
 
-    // The client area's controls in creation order (later ones lie above earlier ones).
-    static MainWindowControls build(QWidget* client);
+    // The header view and the status bar on the client area; the other views wait until needed.
+    void build(QWidget* client);
     void buildMenu(QMenuBar* menuBar);
+    bool isBuilt(View view) const;
+    void buildAllViews();
+    // Runs right after a view's controls are built, before whoever reached for them goes on: the
+    // window wires their handlers there.
+    std::function<void(View)> viewBuilt;
+
+private:
+    void buildView(View view);
+    void buildProductControls();
+    void buildSearchControls();
+    void buildHelpOverlay();
+    // Restores the designed stacking (later in the design lies above) and tab order among the
+    // controls built so far.
+    void arrange();
+    LazyView& lazyView(View view);
+
+    QWidget* m_client = nullptr;
+    LazyView m_productView{[this] { buildView(View::Product); }};
+    LazyView m_searchView{[this] { buildView(View::Search); }};
+    LazyView m_helpOverlay{[this] { buildView(View::Help); }};
 };
 
 // Client area of the window, status bar included; the menu bar lies outside it.

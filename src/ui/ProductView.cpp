@@ -8,6 +8,7 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
+#include "ui/DescriptionBox.h"
 #include "ui/PriceText.h"
 #include "ui/PriceTextRule.h"
 #include "ui/TextAssignment.h"
@@ -35,20 +36,41 @@ const QString kUnitPlural = QStringLiteral("(s)");
 const QString kCounterOf = QStringLiteral("º de ");
 const QString kCounterProducts = QStringLiteral(" produtos");
 
-// The product's espec lines as one line: each without its trailing blanks, after a blank.
-QString especText(const QuotationState& state, qint32 codigo)
+// One line of the product's espec text: a blank, then the line without its trailing blanks.
+QString especPiece(const dad_espec& row)
 {
-    QString text;
-    for (const qint32 row : state.espec_por_codigo.rowsOf(codigo)) {
-        const QString line = state.mat_espec.at(row).espec.toString();
-        QStringView espec = line;
-        while (espec.endsWith(QLatin1Char(' ')))
-            espec.chop(1);
-        text += QLatin1Char(' ');
-        text += espec;
-    }
-    return text;
+    const QString line = row.espec.toString();
+    QStringView espec = line;
+    while (espec.endsWith(QLatin1Char(' ')))
+        espec.chop(1);
+    QString piece;
+    piece.reserve(espec.size() + 1);
+    piece += QLatin1Char(' ');
+    piece += espec;
+    return piece;
 }
+
+// The product's espec lines as one line, produced a line at a time as the box shows them: a
+// product may have hundreds of thousands. The rows are looked up again at every call, so a box
+// that outlives the tables reads nothing from them.
+class EspecText : public TextPieces
+{
+public:
+    EspecText(const QuotationState& state, qint32 codigo) : m_state(state), m_codigo(codigo) {}
+
+    qsizetype count() const override { return qsizetype(m_state.espec_por_codigo.rowsOf(m_codigo).size()); }
+    QString at(qsizetype index) const override
+    {
+        const std::span<const qint32> rows = m_state.espec_por_codigo.rowsOf(m_codigo);
+        if (index < 0 || index >= qsizetype(rows.size()) || rows[size_t(index)] >= m_state.mat_espec.size())
+            return QString();
+        return especPiece(m_state.mat_espec.at(rows[size_t(index)]));
+    }
+
+private:
+    const QuotationState& m_state;
+    qint32 m_codigo;
+};
 
 } // namespace
 
@@ -85,7 +107,7 @@ void MainWindow::entra_dados()
     setHint(c.quant, kHintQuant + c.quant->text() + QLatin1Char(' ') + c.unid->text() + kUnitPlural);
 
     c.desc->show();
-    c.desc->setPlainText(especText(m_state, row.codigo));
+    c.desc->setPieces(std::make_shared<EspecText>(m_state, row.codigo));
     c.Cont_prod->show();
     c.Cont_prod->setText(retira_brancos(num_inteiro(m_state.prod_atual + 1)) + kCounterOf +
                          retira_brancos(num_inteiro(m_state.qt_prod)) + kCounterProducts);
@@ -154,7 +176,9 @@ bool MainWindow::leaveProductView(const std::function<bool()>& mayAsk)
 
 bool MainWindow::productViewOpen() const
 {
-    return !m_controls.volta->isHidden();
+    // Asked at the end of the program too, where building the view just to ask would be waste.
+    const QPushButton* volta = m_controls.volta.ifBuilt();
+    return volta && !volta->isHidden();
 }
 
 void MainWindow::Cotao2Click()

@@ -13,6 +13,8 @@ namespace {
 // Long enough for a window manager to frame and map the window, short enough that a display that
 // never shows it (a minimised program) does not hold the file operation up.
 constexpr int kExposureWaitMsec = 2000;
+// About one frame of the display.
+constexpr qint64 kFrameMsec = 16;
 
 } // namespace
 
@@ -38,6 +40,7 @@ void ProgressWindow::setCaption(const QString& caption)
 
 void ProgressWindow::show()
 {
+    m_lastPaint.invalidate();
     centreOnScreen(this);
     QDialog::show();
     // The phases run without returning to the event loop, and a bar moved before the window is on
@@ -58,9 +61,22 @@ void ProgressWindow::setPosition(int percent)
 {
     if (m_bar->value() == percent)
         return;
-    m_bar->setValue(percent);
-    if (isVisible())
+    // Painting the bar at every percent of a short phase cost more than the phase's own rows, and
+    // no screen shows more than a frame at a time: the first position of a phase and a full bar
+    // are painted at once, the others at most once a frame. A position left unpainted is painted
+    // by the next return to the event loop, such as the error box of a phase that failed.
+    const bool paintNow =
+        isVisible() && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= kFrameMsec || percent == m_bar->maximum());
+    if (paintNow) {
+        m_bar->setValue(percent);
         m_bar->repaint();
+        m_lastPaint.start();
+        return;
+    }
+    // The bar repaints itself on a large enough change; only the frame decides here.
+    m_bar->setUpdatesEnabled(false);
+    m_bar->setValue(percent);
+    m_bar->setUpdatesEnabled(true);
 }
 
 void ProgressWindow::close()

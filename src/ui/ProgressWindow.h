@@ -3,6 +3,7 @@
 #include "common/ProgressReporter.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 
@@ -29,4 +30,6 @@ protected:
 
 private:
     QProgressBar* m_bar;
+    // Since the bar was last painted in the current phase; invalid until its first position.
+    QElapsedTimer m_lastPaint;
 };

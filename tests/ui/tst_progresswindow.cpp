@@ -27,6 +27,7 @@ private slots:
     void phaseKeepsBarUntilMoved();
     void userCannotCloseIt();
     void barDrawnFromFirstRow();
+    void lastPositionReachesScreen();
 };
 
 void TestProgressWindow::look()
@@ -93,6 +94,22 @@ void TestProgressWindow::barDrawnFromFirstRow()
     QVERIFY(barra.windowHandle()->isExposed());
     barra.setPosition(0);
     QCOMPARE(shownAt(barra, 0.25), empty);
+    barra.close();
+}
+
+// Rows faster than the display are not each painted at once, but the last position set reaches
+// the screen with the next return to the event loop: a phase stopped by an error box shows where
+// it stopped.
+void TestProgressWindow::lastPositionReachesScreen()
+{
+    ProgressWindow barra;
+    barra.beginPhase(QStringLiteral("Carregando dados dos produtos..."));
+    barra.setPosition(10);
+    const QRgb empty = shownAt(barra, 0.75);
+    for (int percent = 11; percent <= 60; ++percent)
+        barra.setPosition(percent);
+    QTRY_VERIFY(shownAt(barra, 0.55) != empty);
+    QCOMPARE(shownAt(barra, 0.65), empty);
     barra.close();
 }
 
