@@ -171,6 +171,7 @@ int main(int argc, char** argv)
             plainStep(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
 
         const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
+        const long loadedPeak = peakKilobytes();
         const double loadPlain = plainStep(folder, {kDadosFile, kRegdesFile}, QString(), QByteArray());
 
         for (dad_prod& p : state.mat_prod) {
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
         std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx\n", "together", all, allPlain, all / allPlain);
         std::printf("rows loaded  %9d\n", loaded);
         std::printf("dados.cot    %9lld bytes\n", static_cast<long long>(saved.size()));
-        std::printf("peak memory  %9ld KB\n", peakKilobytes());
+        std::printf("peak memory  %9ld KB after the load, %ld KB in all\n", loadedPeak, peakKilobytes());
     } catch (const CommandError& error) {
         std::fprintf(stderr, "failed: %s\n", qPrintable(error.text()));
         return 1;

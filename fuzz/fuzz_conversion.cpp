@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         field(rest);
         // Byte 26 would end the working file early; it is written as a blank.
         const QString nome = retira_brancos(shortString(field(rest), dad_prod::NomeLength));
-        FUZZ_CHECK(product.nome == QString(nome).replace(QChar(0x1A), QLatin1Char(' ')));
+        FUZZ_CHECK(product.nome.toString() == QString(nome).replace(QChar(0x1A), QLatin1Char(' ')));
         rest.remove(0, 3);
         double quant = 0;
         le_numero(field(rest), quant);

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const dad_prod& before = loaded.at(i);
         const dad_prod& after = reloaded.at(i);
         FUZZ_CHECK(after.codigo == before.codigo);
-        FUZZ_CHECK(after.nome == retira_brancos(before.nome));
-        FUZZ_CHECK(after.unidade == retira_brancos(before.unidade));
+        FUZZ_CHECK(after.nome.toString() == retira_brancos(before.nome.toString()));
+        FUZZ_CHECK(after.unidade.toString() == retira_brancos(before.unidade.toString()));
         FUZZ_CHECK(after.marca == before.marca);
         FUZZ_CHECK(sameNumber(before.quant, after.quant, 3));
         FUZZ_CHECK(sameNumber(before.valor, after.valor, 4));

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QRegularExpression wellFormed(QStringLiteral("^(\\d{1,9}),\"([^\"]*)\"$"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const dad_espec& espec = all.mat_espec.at(i);
-        FUZZ_CHECK(toAnsi(espec.espec).size() <= dad_espec::TextLength);
+        FUZZ_CHECK(espec.espec.size() <= dad_espec::TextLength);
         FUZZ_CHECK(all.mat_tipop.at(i).codigo == espec.codigo && all.mat_tipop.at(i).descricao == espec.espec);
         FUZZ_CHECK(descriptions.mat_tipop.at(i).codigo == espec.codigo);
         FUZZ_CHECK(descriptions.mat_tipop.at(i).descricao == espec.espec);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QRegularExpressionMatch match = wellFormed.match(lines.at(i));
         if (match.hasMatch()) {
             FUZZ_CHECK(espec.codigo == match.captured(1).toInt());
-            FUZZ_CHECK(espec.espec == match.captured(2).left(dad_espec::TextLength));
+            FUZZ_CHECK(espec.espec.toString() == match.captured(2).left(dad_espec::TextLength));
         }
     }
     return 0;

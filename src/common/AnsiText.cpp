@@ -26,14 +26,13 @@ char encodeOne(char16_t c)
 
 } // namespace
 
-void appendAnsi(QByteArray& out, QStringView text)
+qsizetype encodeAnsi(QStringView text, char* out, qsizetype capacity)
 {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
+    char* p = out;
+    char* const full = out + capacity;
     const char16_t* c = text.utf16();
     const char16_t* const end = c + text.size();
-    for (; c < end; ++c) {
+    for (; c < end && p < full; ++c) {
         if (*c < 0x80) {
             *p++ = static_cast<char>(*c);
         } else if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
@@ -44,7 +43,15 @@ void appendAnsi(QByteArray& out, QStringView text)
             *p++ = encodeOne(*c);
         }
     }
-    out.truncate(p - out.constData());
+    return p - out;
+}
+
+void appendAnsi(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    // A character never takes more than one byte.
+    out.resize(start + text.size());
+    out.truncate(start + encodeAnsi(text, out.data() + start, text.size()));
 }
 
 QByteArray toAnsi(const QString& text)

@@ -11,6 +11,8 @@ QByteArray toAnsi(const QString& text);
 QString fromAnsi(QByteArrayView bytes);
 // toAnsi(text) added to the end of `out`.
 void appendAnsi(QByteArray& out, QStringView text);
+// The first bytes of toAnsi(text), at most `capacity` of them, written to `out`; returns how many.
+qsizetype encodeAnsi(QStringView text, char* out, qsizetype capacity);
 
 // A short string of at most maxLength bytes: the text as it reads back after being stored in such
 // a field (unmappable characters become "?", the rest is cut without notice).

@@ -4,6 +4,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,21 +79,9 @@ void appendFixedDigits(QByteArray& out, double x, int casas)
 {
     constexpr int kSignificant = 18;
     const double magnitude = std::fabs(x);
-    // A whole number below 10^17 is exact in 18 digits and has only zeros after its point: nothing
-    // to round. Quantities mostly are such numbers.
-    if (magnitude < 1e17 && magnitude == std::floor(magnitude)) {
-        char whole[24];
-        const auto end = std::to_chars(whole, whole + sizeof whole, quint64(magnitude)).ptr;
-        const qsizetype start = out.size();
-        out.resize(start + (x < 0 ? 1 : 0) + (end - whole) + (casas > 0 ? 1 + qsizetype(casas) : 0));
-        char* p = out.data() + start;
-        if (x < 0)
-            *p++ = '-';
-        p = std::copy(whole, end, p);
-        if (casas > 0) {
-            *p++ = '.';
-            std::memset(p, '0', size_t(casas));
-        }
+    char text[kShortFixedLength];
+    if (const char* end = writeShortFixed(text, x, casas)) {
+        out.append(text, end - text);
         return;
     }
     char digits[kSignificant];
@@ -389,7 +378,92 @@ template <typename View> int readNumber(View texto, double& valor)
     return 0;
 }
 
+// What the working file holds, "[-]digits[.digits]" with at most 15 digits, read without the
+// general reader: the digits make a whole number below 2^53, exact in a double, and one division
+// by an exact power of ten rounds once, to the nearest double, as from_chars does. Any other
+// text is left to the general reader.
+bool readShortDecimal(QByteArrayView texto, double& valor)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = texto.data();
+    const char* const end = p + texto.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    quint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < end && isAsciiDigit(char16_t(*p)); ++p, ++digits)
+        mantissa = mantissa * 10 + quint64(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && isAsciiDigit(char16_t(*p)); ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + quint64(*p - '0');
+    }
+    if (p != end || digits == 0 || digits > 15)
+        return false;
+    const double value = double(mantissa) / kPowers[decimals];
+    valor = negative ? -value : value;
+    return true;
+}
+
 } // namespace
+
+char* writeShortFixed(char* out, double x, int casas)
+{
+    __extension__ typedef unsigned __int128 Wide;
+    static constexpr quint64 kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (casas < 0 || casas > 6)
+        return nullptr;
+    const double magnitude = std::fabs(x);
+    quint64 rounded = 0;
+    if (magnitude < 1e17 && magnitude == std::floor(magnitude)) {
+        // A whole number below 10^17 is exact in 18 digits and has only zeros after its point:
+        // nothing to round. Quantities mostly are such numbers.
+        if (magnitude * double(kPowers[casas]) >= 1e18) {
+            char* p = out;
+            if (x < 0)
+                *p++ = '-';
+            p = std::to_chars(p, p + 18, quint64(magnitude)).ptr;
+            if (casas > 0) {
+                *p++ = '.';
+                p = std::fill_n(p, casas, '0');
+            }
+            return p;
+        }
+        rounded = quint64(magnitude) * kPowers[casas];
+    } else {
+        // Below 10^9, x * 10^casas is worked out exactly in integers, as mantissa / 2^shift, and
+        // rounded half up. That differs from rounding its 18 significant digits only where it
+        // lies within 10^(casas - 9) of a half; such values take the decimal path.
+        if (!(magnitude < 1e9) || magnitude < 0x1p-40)
+            return nullptr;
+        const auto bits = std::bit_cast<quint64>(magnitude);
+        const int shift = 1075 - int(bits >> 52);
+        const Wide scaled = Wide((bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52)) * kPowers[casas];
+        const Wide whole = scaled >> shift;
+        const Wide twiceRest = (scaled - (whole << shift)) << 1;
+        const Wide one = Wide(1) << shift;
+        const Wide distance = twiceRest > one ? twiceRest - one : one - twiceRest;
+        if (distance * kPowers[6] * 1000 / kPowers[casas] <= (one << 1))
+            return nullptr;
+        rounded = quint64(whole) + (twiceRest > one ? 1 : 0);
+    }
+    char* p = out;
+    if (x < 0)
+        *p++ = '-';
+    p = std::to_chars(p, p + 20, rounded / kPowers[casas]).ptr;
+    if (casas > 0) {
+        *p++ = '.';
+        quint64 decimals = rounded % kPowers[casas];
+        for (int i = casas - 1; i >= 0; --i) {
+            p[i] = char('0' + decimals % 10);
+            decimals /= 10;
+        }
+        p += casas;
+    }
+    return p;
+}
 
 QString retira_brancos(const QString& v_texto)
 {
@@ -462,6 +536,8 @@ int parseNumber(QByteArrayView texto, qint32& valor)
 
 int parseNumber(QByteArrayView texto, double& valor)
 {
+    if (readShortDecimal(texto, valor))
+        return 0;
     return readNumber(texto, valor);
 }
 

@@ -29,6 +29,11 @@ int le_numero(const QString& texto, double& valor);
 // The files' hot paths, on single bytes and without a text per field. appendFixed adds what
 // num_fixo(x, 0, casas) gives; parseNumber reads as le_numero does (a byte is one character).
 void appendFixed(QByteArray& out, double x, int casas);
+// The same text written at `out`, which has room for kShortFixedLength characters, for the values
+// the files mostly hold (whole numbers below 10^17, others below 10^9, up to 6 places); returns the
+// end of the text, or null for a value that only appendFixed writes.
+constexpr int kShortFixedLength = 32;
+char* writeShortFixed(char* out, double x, int casas);
 int parseNumber(QByteArrayView texto, qint32& valor);
 int parseNumber(QByteArrayView texto, double& valor);
 

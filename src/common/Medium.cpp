@@ -117,7 +117,7 @@ bool Medium::exists(const QString& name) const
     return false;
 }
 
-QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLonger) const
+int Medium::openForReading(const QString& name, qint64& size) const
 {
     const QString path = pathFor(name);
     // Opening a directory as a file is refused by the platform as access denied.
@@ -128,16 +128,28 @@ QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLong
     const int fd = calls().open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0)
         throw IoError::fromErrno(errno);
-    const ReadDescriptor file(calls(), fd);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-
     // The size is known only for a regular file; a device, a pipe or a /proc entry is read until
     // it ends or passes the limit.
     struct stat info;
-    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-    if (sized && refuseLonger && info.st_size > limit)
+    size = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 ? qint64(info.st_size) : -1;
+    return fd;
+}
+
+QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLonger) const
+{
+    qint64 size = -1;
+    const int fd = openForReading(name, size);
+    const ReadDescriptor file(calls(), fd);
+    return readOpened(fd, size, name, limit, refuseLonger);
+}
+
+QByteArray Medium::readOpened(int fd, qint64 size, const QString& name, qint64 limit, bool refuseLonger) const
+{
+    const bool sized = size > 0;
+    if (sized && refuseLonger && size > limit)
         throw fileTooLarge(name);
     // One byte past the limit shows that there is more.
     const qint64 wanted = refuseLonger ? limit + 1 : limit;
@@ -147,7 +159,7 @@ QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLong
     while (total < wanted) {
         if (bytes.size() == total) {
             // A regular file is read into one buffer of its size; the spare byte sees its end.
-            const qint64 grow = sized && total == 0 ? info.st_size + 1 : qMax(total, kReadChunk);
+            const qint64 grow = sized && total == 0 ? size + 1 : qMax(total, kReadChunk);
             bytes.resize(qMin(wanted, total + grow));
         }
         const ssize_t got = calls().read(fd, bytes.data() + total, size_t(bytes.size() - total));
@@ -163,6 +175,44 @@ QByteArray Medium::readAtMost(const QString& name, qint64 limit, bool refuseLong
         throw fileTooLarge(name);
     bytes.truncate(total);
     return bytes;
+}
+
+void Medium::readPieces(const QString& name, qsizetype pieceSize, int passes, const PieceHandler& consume) const
+{
+    qint64 size = -1;
+    const int fd = openForReading(name, size);
+    const ReadDescriptor file(calls(), fd);
+    if (size <= 0) {
+        // A device or a pipe cannot be read again from its start: it is read once, whole, and
+        // every pass goes over those bytes.
+        const QByteArray bytes = readOpened(fd, size, name, ReadLimit, true);
+        for (int pass = 0; pass < passes; ++pass) {
+            for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+                consume(pass, QByteArrayView(bytes).sliced(at, qMin(pieceSize, bytes.size() - at)));
+        }
+        return;
+    }
+    if (size > ReadLimit)
+        throw fileTooLarge(name);
+    QByteArray buffer(qMax<qsizetype>(pieceSize, 1), Qt::Uninitialized);
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+            throw IoError::fromErrno(errno);
+        qint64 total = 0;
+        for (;;) {
+            const ssize_t got = calls().read(fd, buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw IoError::fromErrno(errno);
+            if (got == 0)
+                break;
+            total += got;
+            if (total > ReadLimit)
+                throw fileTooLarge(name);
+            consume(pass, QByteArrayView(buffer.constData(), got));
+        }
+    }
 }
 
 QByteArray Medium::readAll(const QString& name) const

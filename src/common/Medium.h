@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class FileSystemCalls;
@@ -56,6 +57,11 @@ public:
     QStringList readListLines(const QString& name) const;
     // The first line, or the empty text for an empty file.
     QString readFirstLine(const QString& name) const;
+    // The file handed to `consume` in pieces of at most `pieceSize` bytes, in order, `passes` times
+    // from its start through one opening (pass 0 first), with readAll's failures: a big file gone
+    // through, its lines counted and then read, without being held whole.
+    using PieceHandler = std::function<void(int pass, QByteArrayView piece)>;
+    void readPieces(const QString& name, qsizetype pieceSize, int passes, const PieceHandler& consume) const;
     // The first `size` bytes, whatever follows them; a shorter file is "Read beyond end of file".
     QByteArray readRecord(const QString& name, int size) const;
 
@@ -78,6 +84,9 @@ public:
 
 private:
     QByteArray readAtMost(const QString& name, qint64 limit, bool refuseLonger) const;
+    // Opens the file for reading; `size` is its size when it is a regular file, else -1.
+    int openForReading(const QString& name, qint64& size) const;
+    QByteArray readOpened(int fd, qint64 size, const QString& name, qint64 limit, bool refuseLonger) const;
     FileSystemCalls& calls() const;
     std::shared_ptr<FileSystemCalls> sharedCalls() const;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/AnsiText.h"
-
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include <type_traits>
 
 // Takes comma-separated fields from the front of a line, as the buyer's files and dados.cot are
 // split: no quoting, no escapes. With no comma left a field is empty and nothing is consumed.
@@ -16,7 +16,7 @@ public:
 
     View take()
     {
-        const qsizetype comma = m_rest.indexOf(',');
+        const qsizetype comma = commaAt();
         if (comma < 0)
             return {};
         const View field = m_rest.first(comma);
@@ -30,21 +30,22 @@ public:
     View rest() const { return m_rest; }
 
 private:
+    // The fields are short: a plain walk beats a library search that has to be called first.
+    qsizetype commaAt() const
+    {
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            for (qsizetype i = 0; i < m_rest.size(); ++i) {
+                if (m_rest[i] == ',')
+                    return i;
+            }
+            return -1;
+        } else {
+            return m_rest.indexOf(QLatin1Char(','));
+        }
+    }
+
     View m_rest;
 };
 
 using FieldReader = BasicFieldReader<QStringView>;
 using ByteFieldReader = BasicFieldReader<QByteArrayView>;
-
-// The text as a short string of `length` bytes. Only the front that can reach the field is
-// converted, so a huge line costs no more than a short one (a character takes at most two units).
-inline QString ansiField(QStringView text, int length)
-{
-    return shortString(text.left(2 * qsizetype(length)).toString(), length);
-}
-
-// The same from the file's bytes, where the text already is what the field stores.
-inline QString ansiField(QByteArrayView text, int length)
-{
-    return fromAnsi(text.first(qMin<qsizetype>(length, text.size())));
-}

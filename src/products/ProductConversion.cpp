@@ -1,6 +1,5 @@
 #include "ProductConversion.h"
 
-#include "common/AnsiText.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
@@ -11,7 +10,6 @@
 #include "products/WorkingFile.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace {
 
@@ -19,13 +17,15 @@ namespace {
 dad_unid parseRegmedLine(QByteArrayView line)
 {
     dad_unid unit;
-    unit.codigo = ansiField(line.first(qMin<qsizetype>(2, line.size())), dad_unid::CodigoLength);
-    const QByteArrayView rest = line.sliced(qMin<qsizetype>(3, line.size()));
-    QByteArray name = rest.first(qMin<qsizetype>(dad_unid::UnidadeLength, rest.size())).toByteArray();
+    unit.codigo.setBytes(line.first(qMin<qsizetype>(dad_unid::CodigoLength, line.size())));
+    unit.unidade.setBytes(line.sliced(qMin<qsizetype>(3, line.size())));
     // dados.cot splits at every comma, so a comma in a unit name would shift the quantity, brand and
     // price of the product. It becomes ";", which the working file does not split on.
-    name.replace(',', ';');
-    unit.unidade = fromAnsi(name);
+    QByteArray name = unit.unidade.bytes().toByteArray();
+    if (name.contains(',')) {
+        name.replace(',', ';');
+        unit.unidade.setBytes(name);
+    }
     return unit;
 }
 
@@ -40,37 +40,36 @@ quint32 unitKey(QByteArrayView code)
 
 // The unit of each code. A code listed twice names its last row's unit: the lookup once compared
 // every row and kept the last equal one (case and blanks count).
-using UnitNames = QHash<quint32, QString>;
+using UnitNames = QHash<quint32, ShortString<dad_prod::UnidadeLength>>;
 
 UnitNames loadUnits(QuotationState& state, const Medium& medium)
 {
     const QByteArray bytes = medium.readAll(kRegmedFile);
-    const QVector<QByteArrayView> lines = listLineViews(bytes);
-    state.qt_unid = qint32(lines.size());
-    state.mat_unid.clear();
-    state.mat_unid.resize(state.qt_unid);
+    ListLineReader lines(bytes);
+    state.qt_unid = qint32(lines.count());
+    QVector<dad_unid> rows;
+    rows.reserve(state.qt_unid);
     UnitNames names;
-    for (qint32 i = 0; i < state.qt_unid; ++i) {
-        state.mat_unid[i] = parseRegmedLine(lines.at(i));
-        names.insert(unitKey(lines.at(i).first(qMin<qsizetype>(dad_unid::CodigoLength, lines.at(i).size()))),
-                     state.mat_unid.at(i).unidade);
+    QByteArrayView line;
+    while (lines.next(line)) {
+        const dad_unid& unit = rows.emplace_back(parseRegmedLine(line));
+        names.insert(unitKey(unit.codigo.bytes()), unit.unidade);
     }
+    state.mat_unid = std::move(rows);
     return names;
 }
 
-dad_prod parseRegoutLine(QByteArrayView line, const UnitNames& units)
+void readRegoutFields(QByteArrayView line, const UnitNames& units, dad_prod& product)
 {
     ByteFieldReader fields(line);
-    dad_prod product;
     parseNumber(fields.take(), product.codigo);
     fields.take();
-    product.nome = ansiField(fields.take(), dad_prod::NomeLength);
+    product.nome.setBytes(fields.take());
     // The unit code stands by position and the character after it is skipped unseen.
     const QByteArrayView unitCode = fields.peek(2);
     fields.skip(3);
     parseNumber(fields.take(), product.quant);
     product.unidade = units.value(unitKey(unitCode));
-    return product;
 }
 
 // Copies dados.cot to dados.bak through the atomic writer: a failure leaves both files as they were
@@ -89,13 +88,17 @@ bool workingFileHoldsQuotes(const Medium& medium)
 {
     if (!medium.exists(kDadosFile))
         return false;
-    const QByteArray bytes = medium.readAll(kDadosFile);
-    QByteArray scratch;
-    for (const QByteArrayView line : textLineViews(bytes)) {
-        if (dadosLineHoldsQuote(withoutStrayCr(line, scratch)))
-            return true;
-    }
-    return false;
+    // Gone through in pieces: the file is only looked at, and a buffer of its size would be new
+    // memory taken from the system at every conversion.
+    bool quoted = false;
+    TextLinePieces lines;
+    const TextLinePieces::LineHandler look = [&](QByteArrayView line) { quoted = quoted || dadosLineHoldsQuote(line); };
+    medium.readPieces(kDadosFile, 64 * 1024, 1, [&](int, QByteArrayView piece) {
+        if (!quoted)
+            lines.feed(piece, look);
+    });
+    lines.finish(look);
+    return quoted;
 }
 
 void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress, ConversionMode mode)
@@ -114,15 +117,18 @@ void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressRepo
     progress.beginPhase(kCaptionConvertendo);
     const UnitNames units = loadUnits(state, medium);
     const QByteArray bytes = medium.readAll(kRegoutFile);
-    const QVector<QByteArrayView> regout = listLineViews(bytes);
-    const qint32 n = qint32(regout.size());
+    ListLineReader regout(bytes);
+    const qint32 n = qint32(regout.count());
     // qt_prod is left alone: the load that follows every conversion sets it.
-    state.mat_prod.clear();
-    state.mat_prod.resize(n);
-    for (qint32 i = 0; i < n; ++i) {
-        state.mat_prod[i] = parseRegoutLine(regout.at(i), units);
-        progress.setPosition(progressPercent(i + 1, n));
+    QVector<dad_prod> rows;
+    rows.reserve(n);
+    ProgressSteps steps(progress, n);
+    QByteArrayView line;
+    while (regout.next(line)) {
+        readRegoutFields(line, units, rows.emplace_back());
+        steps.at(rows.size());
     }
+    state.mat_prod = std::move(rows);
     progress.close();
 
     progress.beginPhase(kCaptionIndexando);

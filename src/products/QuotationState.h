@@ -1,6 +1,7 @@
 #pragma once
 
 #include "header/SupplierRegistration.h"
+#include "products/DescriptionTable.h"
 #include "products/ProductRecords.h"
 #include "products/SpecificationIndex.h"
 
@@ -19,7 +20,8 @@ struct QuotationState : HeaderState
     qint32 qt_espec = 0;
     // mat_espec by product code; every load of mat_espec rebuilds it.
     SpecificationIndex espec_por_codigo;
-    QVector<dad_tipop> mat_tipop;
+    // Shares its rows with mat_espec when both were loaded from one reading of regdes.txt.
+    DescriptionTable mat_tipop;
     qint32 qt_tipop = 0;
 
     // The row shown or worked on, and the row to show next.

@@ -1,7 +1,41 @@
 #include "SpecificationIndex.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// The keys in order. The rows of a key already stand in order, so only the codes in the high
+// half need sorting, and a stable radix sort does that in three passes over a big table, where a
+// comparison sort spends several times longer.
+void sortKeys(std::vector<quint64>& keys)
+{
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    if (keys.size() < 4096) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> other(keys.size());
+    std::vector<size_t> starts(kBuckets);
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const quint64 key : keys)
+            ++starts[(key >> shift) & (kBuckets - 1)];
+        // Codes mostly share their high bits: a digit every key has in common orders nothing.
+        if (starts[(keys.front() >> shift) & (kBuckets - 1)] == keys.size())
+            continue;
+        size_t at = 0;
+        for (size_t& start : starts)
+            at += std::exchange(start, at);
+        for (const quint64 key : keys)
+            other[starts[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(other);
+    }
+}
+
+} // namespace
 
 void SpecificationIndex::rebuild(const QVector<dad_espec>& rows, qint32 count)
 {
@@ -12,7 +46,7 @@ void SpecificationIndex::rebuild(const QVector<dad_espec>& rows, qint32 count)
     for (qint32 i = 0; i < n; ++i)
         keys[size_t(i)] = (quint64(quint32(rows.at(i).codigo) ^ 0x80000000u) << 32) | quint32(i);
     if (!std::is_sorted(keys.cbegin(), keys.cend()))
-        std::sort(keys.begin(), keys.end());
+        sortKeys(keys);
     m_rows.resize(n);
     m_codes.resize(n);
     for (qint32 i = 0; i < n; ++i) {

@@ -10,13 +10,10 @@
 #include "products/ProductPhases.h"
 #include "products/QuotationState.h"
 
-#include <QHash>
-#include <QStringList>
-
 #include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <vector>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -27,134 +24,138 @@ qint32 readInteger(QStringView text)
     return value;
 }
 
-// The units repeat on every row: rows that name the same unit share one text. Each distinct unit
-// is copied once, since a line without its stray CRs lives in a scratch buffer the next one reuses.
-class UnitTexts
-{
-public:
-    QString text(QByteArrayView bytes)
-    {
-        const QByteArrayView field = bytes.first(qMin<qsizetype>(dad_prod::UnidadeLength, bytes.size()));
-        auto known = m_texts.constFind(field);
-        if (known == m_texts.cend()) {
-            // A QByteArray keeps its bytes where they are when the list moves it.
-            m_keys.push_back(field.toByteArray());
-            known = m_texts.insert(QByteArrayView(m_keys.back()), fromAnsi(field));
-        }
-        return known.value();
-    }
-
-private:
-    std::vector<QByteArray> m_keys;
-    QHash<QByteArrayView, QString> m_texts;
-};
-
-template <typename UnitText> dad_prod parseDadosFields(QByteArrayView line, UnitText unitText)
+// The fields are copied as the bytes stand: the file already holds what a field stores.
+void readDadosFields(QByteArrayView line, dad_prod& product)
 {
     ByteFieldReader fields(line);
-    dad_prod product;
     parseNumber(fields.take(), product.codigo);
     fields.take();
-    product.nome = ansiField(fields.take(), dad_prod::NomeLength);
-    product.unidade = unitText(fields.take());
+    product.nome.setBytes(fields.take());
+    product.unidade.setBytes(fields.take());
     parseNumber(fields.take(), product.quant);
-    product.marca = ansiField(fields.take(), dad_prod::MarcaLength);
+    product.marca.setBytes(fields.take());
     parseNumber(fields.rest(), product.valor);
-    return product;
+}
+
+void readRegdesFields(QByteArrayView line, dad_espec& row)
+{
+    ByteFieldReader fields(line);
+    parseNumber(fields.take(), row.codigo);
+    // The text stands between two double quotes; they are dropped by position, not looked at.
+    const QByteArrayView rest = fields.rest();
+    row.espec.setBytes(rest.size() > 2 ? rest.sliced(1, rest.size() - 2) : QByteArrayView());
 }
 
 void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
     progress.beginPhase(kCaptionCarregandoProdutos);
     const QByteArray bytes = medium.readAll(kDadosFile);
-    const QVector<QByteArrayView> lines = textLineViews(bytes);
-    state.qt_prod = qint32(lines.size());
-    state.mat_prod.clear();
-    state.mat_prod.resize(state.qt_prod);
-    UnitTexts units;
-    QByteArray scratch;
-    for (qint32 i = 0; i < state.qt_prod; ++i) {
-        state.mat_prod[i] = parseDadosFields(withoutStrayCr(lines.at(i), scratch),
-                                             [&](QByteArrayView unit) { return units.text(unit); });
-        progress.setPosition(progressPercent(i + 1, state.qt_prod));
+    TextLineReader lines(bytes);
+    const qint32 count = qint32(lines.count());
+    state.qt_prod = count;
+    // The old rows go before the new ones are made, so that a reload can use their memory again:
+    // fresh pages cost more than the parsing. Each row is written once, as it is read.
+    state.mat_prod = QVector<dad_prod>();
+    state.mat_prod.reserve(count);
+    ProgressSteps steps(progress, count);
+    QByteArrayView line;
+    for (qint32 i = 0; i < count && lines.next(line); ++i) {
+        dad_prod row;
+        readDadosFields(line, row);
+        state.mat_prod.append(row);
+        steps.at(i + 1);
     }
     progress.close();
 }
 
-QVector<QByteArrayView> regdesLines(const QByteArray& bytes)
+// regdes.txt is gone through in pieces, twice, as its lines are counted and then read: a bid's
+// file runs to tens of megabytes, and a buffer of its size, new at every load, costs more in fresh
+// memory than a second reading costs, and would be held next to the table it becomes.
+constexpr qsizetype kRegdesPiece = 64 * 1024;
+
+// The rows of regdes.txt, the bar moved as they are read when there is a window. `beforeRows`
+// runs once the lines are counted, before any row is made.
+QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, const std::function<void()>& beforeRows)
 {
-    return textLineViews(bytes);
+    TextLinePieces counter;
+    TextLinePieces lines;
+    QVector<dad_espec> rows;
+    qsizetype count = 0;
+    NullProgress noWindow;
+    std::optional<ProgressSteps> steps;
+    const TextLinePieces::LineHandler onLine = [&](QByteArrayView line) {
+        if (rows.size() == count)
+            return;
+        dad_espec row;
+        readRegdesFields(line, row);
+        rows.append(row);
+        steps->at(rows.size());
+    };
+    medium.readPieces(kRegdesFile, kRegdesPiece, 2, [&](int pass, QByteArrayView piece) {
+        if (pass == 0) {
+            counter.count(piece);
+            return;
+        }
+        if (!steps) {
+            counter.finish();
+            count = counter.counted();
+            beforeRows();
+            rows.reserve(count);
+            steps.emplace(progress ? *progress : noWindow, count);
+        }
+        lines.feed(piece, onLine);
+    });
+    if (!steps) {
+        // A file without a byte: nothing reached the second pass.
+        beforeRows();
+        return rows;
+    }
+    lines.finish(onLine);
+    return rows;
 }
 
-void loadSpecifications(QuotationState& state, const QByteArray& bytes, ProgressReporter& progress)
+// Specifications and descriptions from one reading of regdes.txt: the description rows are the
+// specification rows, shared, not copied.
+void loadSpecificationsAndDescriptions(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
-    const QVector<QByteArrayView> lines = regdesLines(bytes);
-    state.qt_espec = qint32(lines.size());
-    state.mat_espec.clear();
-    state.mat_espec.resize(state.qt_espec);
-    QByteArray scratch;
-    for (qint32 i = 0; i < state.qt_espec; ++i) {
-        state.mat_espec[i] = parseRegdesBytes(withoutStrayCr(lines.at(i), scratch));
-        progress.setPosition(progressPercent(i + 1, state.qt_espec));
-    }
+    progress.beginPhase(kCaptionCarregandoEspecificacoes);
+    // The old rows go before the new ones are made (see loadProducts).
+    state.mat_espec = regdesRows(medium, &progress, [&] {
+        state.mat_tipop.clear();
+        state.espec_por_codigo.clear();
+        state.mat_espec = QVector<dad_espec>();
+    });
+    state.qt_espec = qint32(state.mat_espec.size());
     state.espec_por_codigo.rebuild(state.mat_espec, state.qt_espec);
     progress.close();
-}
-
-void loadDescriptions(QuotationState& state, const QByteArray& bytes)
-{
-    const QVector<QByteArrayView> lines = regdesLines(bytes);
-    state.qt_tipop = qint32(lines.size());
-    state.mat_tipop.clear();
-    state.mat_tipop.resize(state.qt_tipop);
-    QByteArray scratch;
-    for (qint32 i = 0; i < state.qt_tipop; ++i) {
-        const dad_espec line = parseRegdesBytes(withoutStrayCr(lines.at(i), scratch));
-        state.mat_tipop[i] = dad_tipop{line.codigo, line.espec};
-    }
-}
-
-// The same file by the same rule: the texts are shared with the specification rows, not copied.
-void copyDescriptions(QuotationState& state)
-{
+    state.mat_tipop = DescriptionTable(state.mat_espec);
     state.qt_tipop = state.qt_espec;
-    state.mat_tipop.clear();
-    state.mat_tipop.resize(state.qt_tipop);
-    for (qint32 i = 0; i < state.qt_tipop; ++i)
-        state.mat_tipop[i] = dad_tipop{state.mat_espec.at(i).codigo, state.mat_espec.at(i).espec};
+}
+
+void loadDescriptions(QuotationState& state, const Medium& medium)
+{
+    state.mat_tipop = DescriptionTable(regdesRows(medium, nullptr, [&] { state.mat_tipop.clear(); }));
+    state.qt_tipop = qint32(state.mat_tipop.size());
 }
 
 // A text field as dados.cot holds it: Windows-1252, where byte 26 would end the file for the line
 // reader. One inside a name taken over from the buyer's list would cut off every product after it
 // at the next load, and the next save would lose them, so it is written as a blank.
-void appendField(QByteArray& out, QStringView text)
+char* putField(char* p, QByteArrayView text)
 {
-    const qsizetype start = out.size();
-    appendAnsi(out, text);
-    char* p = out.data() + start;
-    char* const end = out.data() + out.size();
-    for (; p < end; ++p) {
-        if (*p == '\x1a')
-            *p = ' ';
-    }
+    for (const char c : text)
+        *p++ = c == '\x1a' ? ' ' : c;
+    return p;
 }
 
-// Small pieces go in without QByteArray's general insertion, which costs more than the piece.
-void appendBytes(QByteArray& out, const char* bytes, qsizetype count)
-{
-    const qsizetype start = out.size();
-    out.resize(start + count);
-    std::memcpy(out.data() + start, bytes, size_t(count));
-}
-
-// retira_brancos as a view.
-QStringView withoutBlanks(QStringView text)
+// retira_brancos on the stored bytes.
+QByteArrayView withoutBlanks(QByteArrayView text)
 {
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+    while (end > 0 && text[end - 1] == ' ')
         --end;
     qsizetype start = 0;
-    while (start < end && text[start] == QLatin1Char(' '))
+    while (start < end && text[start] == ' ')
         ++start;
     return text.sliced(start, end - start);
 }
@@ -167,13 +168,13 @@ QString dadosLine(const dad_prod& product)
     line.reserve(64 + product.nome.size() + product.unidade.size() + product.marca.size());
     line += retira_brancos(num_inteiro(product.codigo));
     line += QLatin1String(",1,");
-    line += retira_brancos(product.nome);
+    line += retira_brancos(product.nome.toString());
     line += QLatin1Char(',');
-    line += retira_brancos(product.unidade);
+    line += retira_brancos(product.unidade.toString());
     line += QLatin1Char(',');
     line += retira_brancos(num_fixo(product.quant, 8, 3));
     line += QLatin1Char(',');
-    line += product.marca;
+    line += product.marca.toString();
     line += QLatin1Char(',');
     line += retira_brancos(num_fixo(product.valor, 9, 4));
     // Byte 26 ends a file for the line reader: one inside a name taken over from the buyer's list
@@ -182,22 +183,42 @@ QString dadosLine(const dad_prod& product)
     return line;
 }
 
+// A number as the line holds it, written at `p` when it is one of the usual ones; otherwise the
+// line so far is cut at `p` and the number appended by the general writer, and room for the rest
+// of the line (`room` bytes) is made again.
+char* putFixed(QByteArray& out, char* p, double x, int casas, qsizetype room)
+{
+    if (char* end = writeShortFixed(p, x, casas))
+        return end;
+    out.truncate(p - out.constData());
+    appendFixed(out, x, casas);
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    return out.data() + at;
+}
+
 void appendDadosLine(QByteArray& out, const dad_prod& product)
 {
-    char code[16];
-    const auto written = std::to_chars(code, code + sizeof code, product.codigo);
-    appendBytes(out, code, written.ptr - code);
-    appendBytes(out, ",1,", 3);
-    appendField(out, withoutBlanks(product.nome));
-    appendBytes(out, ",", 1);
-    appendField(out, withoutBlanks(product.unidade));
-    appendBytes(out, ",", 1);
-    appendFixed(out, product.quant, 3);
-    appendBytes(out, ",", 1);
-    appendField(out, product.marca);
-    appendBytes(out, ",", 1);
-    appendFixed(out, product.valor, 4);
-    appendBytes(out, "\r\n", 2);
+    constexpr qsizetype kAfterQuant = 1 + dad_prod::MarcaLength + 1 + kShortFixedLength + 2;
+    constexpr qsizetype kBound =
+        16 + 3 + dad_prod::NomeLength + 1 + dad_prod::UnidadeLength + 1 + kShortFixedLength + kAfterQuant;
+    // Room for the longest line of usual numbers; cut to what was written at the end.
+    out.resize(out.size() + kBound);
+    char* p = out.data() + out.size() - kBound;
+    p = std::to_chars(p, p + 16, product.codigo).ptr;
+    p = std::copy_n(",1,", 3, p);
+    p = putField(p, withoutBlanks(product.nome.bytes()));
+    *p++ = ',';
+    p = putField(p, withoutBlanks(product.unidade.bytes()));
+    *p++ = ',';
+    p = putFixed(out, p, product.quant, 3, kAfterQuant);
+    *p++ = ',';
+    p = putField(p, product.marca.bytes());
+    *p++ = ',';
+    p = putFixed(out, p, product.valor, 4, 2);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.truncate(p - out.constData());
 }
 
 dad_prod parseDadosLine(const QString& line)
@@ -208,18 +229,25 @@ dad_prod parseDadosLine(const QString& line)
 
 dad_prod parseDadosBytes(QByteArrayView line)
 {
-    return parseDadosFields(line, [](QByteArrayView unit) { return ansiField(unit, dad_prod::UnidadeLength); });
+    dad_prod product;
+    readDadosFields(line, product);
+    return product;
 }
 
 bool dadosLineHoldsQuote(QByteArrayView line)
 {
-    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at.
-    ByteFieldReader fields(line);
-    for (int i = 0; i < 5; ++i)
-        fields.take();
-    const QByteArrayView marca = fields.take();
+    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at:
+    // the brand lies between the fifth and the sixth comma, the price after the sixth. With fewer
+    // commas the brand is empty and the price is what follows the last one.
+    qsizetype commas[6];
+    int found = 0;
+    for (qsizetype i = 0; i < line.size() && found < 6; ++i) {
+        if (line[i] == ',')
+            commas[found++] = i;
+    }
+    const QByteArrayView marca = found == 6 ? line.sliced(commas[4] + 1, commas[5] - commas[4] - 1) : QByteArrayView();
     double valor = 0;
-    parseNumber(fields.rest(), valor);
+    parseNumber(found > 0 ? line.sliced(commas[found - 1] + 1) : line, valor);
     if (valor > 0)
         return true;
     const QByteArrayView stored = marca.first(qMin<qsizetype>(dad_prod::MarcaLength, marca.size()));
@@ -234,18 +262,14 @@ dad_espec parseRegdesLine(const QString& line)
     // The text stands between two double quotes; they are dropped by position, not looked at.
     const QStringView rest = fields.rest();
     const QStringView text = rest.size() > 2 ? rest.mid(1, rest.size() - 2) : QStringView();
-    row.espec = ansiField(text, dad_espec::TextLength);
+    row.espec.assign(text);
     return row;
 }
 
 dad_espec parseRegdesBytes(QByteArrayView line)
 {
-    ByteFieldReader fields(line);
     dad_espec row;
-    parseNumber(fields.take(), row.codigo);
-    const QByteArrayView rest = fields.rest();
-    const QByteArrayView text = rest.size() > 2 ? rest.sliced(1, rest.size() - 2) : QByteArrayView();
-    row.espec = ansiField(text, dad_espec::TextLength);
+    readRegdesFields(line, row);
     return row;
 }
 
@@ -255,12 +279,13 @@ void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& m
     // The whole file is built in memory and handed over at once; nothing reaches the medium before
     // the last row is in, as before.
     QByteArray bytes;
-    bytes.reserve(qsizetype(qMax(count, 0)) * 96);
+    bytes.reserve(qsizetype(qMax(count, 0)) * 96 + 256);
+    ProgressSteps steps(progress, count);
     for (qint32 i = 0; i < count; ++i) {
         if (i >= rows.size())
             throw CommandError::listIndexOutOfBounds(i);
         appendDadosLine(bytes, rows.at(i));
-        progress.setPosition(progressPercent(i, count));
+        steps.at(i);
     }
     file->writeBytes(bytes);
     file->commit();
@@ -275,13 +300,10 @@ void carrega_matriz(QuotationState& state, const Medium& medium, ProgressReporte
         loadProducts(state, medium, progress);
 
     // regdes.txt is read once for both tables; the descriptions need no window.
-    if (especificacoes) {
-        progress.beginPhase(kCaptionCarregandoEspecificacoes);
-        loadSpecifications(state, medium.readAll(kRegdesFile), progress);
-        copyDescriptions(state);
-    } else {
-        loadDescriptions(state, medium.readAll(kRegdesFile));
-    }
+    if (especificacoes)
+        loadSpecificationsAndDescriptions(state, medium, progress);
+    else
+        loadDescriptions(state, medium);
 }
 
 void carrega_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress)

@@ -17,7 +17,7 @@ QString reginLine(const dad_prod& product)
     const QLatin1Char comma(',');
     const QLatin1Char quote('"');
     return retira_brancos(num_inteiro(product.codigo, 6)) + comma + retira_brancos(num_fixo(product.valor, 10, 4)) +
-           comma + quote + retira_brancos(product.marca) + quote + comma + reginQuantity(product.quant);
+           comma + quote + retira_brancos(product.marca.toString()) + quote + comma + reginQuantity(product.quant);
 }
 
 void grava_dados_finais(QuotationState& state, const Medium& medium, ProgressReporter& progress)

@@ -55,7 +55,7 @@ void LayoutRun::descriptionLines(qint32 codigo)
         return;
     for (const qsizetype row : *found) {
         y += 0.6;
-        text(m_state.mat_tipop.at(row).descricao, y, 3, 9);
+        text(m_state.mat_tipop.at(row).descricao.toString(), y, 3, 9);
     }
 }
 

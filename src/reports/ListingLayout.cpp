@@ -25,8 +25,8 @@ void cabecalho(LayoutRun& run)
 void linha(LayoutRun& run, const dad_prod& row)
 {
     run.text(textoCodigo(row), run.y, 1, 9);
-    run.text(row.nome, run.y, 3, 9);
-    run.text(row.unidade, run.y, 10, 9);
+    run.text(row.nome.toString(), run.y, 3, 9);
+    run.text(row.unidade.toString(), run.y, 10, 9);
     run.text(textoQuantidade(row), run.y, 14, 9);
     run.text(textoUnitarioListagem(row), run.y, 16, 9);
     run.text(textoTotalLinha(row), run.y, 18.5, 8);

@@ -35,12 +35,12 @@ void linha(LayoutRun& run, const dad_prod& row)
 {
     run.text(textoCodigo(row), run.y, 1, 8);
     // Half a centimetre left of its heading.
-    run.text(row.nome, run.y, 2.5, 8);
-    run.text(row.unidade, run.y, 9, 8);
+    run.text(row.nome.toString(), run.y, 2.5, 8);
+    run.text(row.unidade.toString(), run.y, 9, 8);
     run.text(textoQuantidade(row), run.y, 14, 8);
     run.text(textoUnitario(row), run.y, 16.5, 8);
     run.text(textoTotalLinha(row), run.y, 19, 8);
-    run.text(row.marca, run.y, 21.5, 8);
+    run.text(row.marca.toString(), run.y, 21.5, 8);
 }
 
 // A page opened for the closing items: its footer stands lower than the one between rows.

@@ -59,7 +59,7 @@ void MainWindow::vr_unitarioChange()
 void MainWindow::marcaChange()
 {
     if (dad_prod* row = currentRow())
-        row->marca = shortString(m_controls.marca->text(), dad_prod::MarcaLength);
+        row->marca.assign(m_controls.marca->text());
 }
 
 void MainWindow::marcaKeyPress(ushort& key)

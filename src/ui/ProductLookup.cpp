@@ -1,5 +1,6 @@
 #include "ProductLookup.h"
 
+#include "common/AnsiText.h"
 #include "common/Conversions.h"
 
 namespace {
@@ -79,9 +80,14 @@ qint32 lastRowWithName(const QVector<dad_prod>& rows, qint32 count, const QStrin
 {
     if (text.isEmpty())
         return -1;
+    // The names hold Windows-1252 bytes, one per character, so the text is looked for as bytes. A
+    // character those bytes cannot hold is in no name; toAnsi would have made it a "?".
+    const QByteArray bytes = toAnsi(text);
+    if (fromAnsi(bytes) != text)
+        return -1;
     qint32 found = -1;
     for (qint32 i = 0; i < rowCount(rows, count); ++i) {
-        if (rows.at(i).nome.contains(text, Qt::CaseSensitive))
+        if (rows.at(i).nome.bytes().contains(bytes))
             found = i;
     }
     return found;

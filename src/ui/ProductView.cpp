@@ -39,7 +39,8 @@ const QString kCounterProducts = QStringLiteral(" produtos");
 // One line of the product's espec text: a blank, then the line without its trailing blanks.
 QString especPiece(const dad_espec& row)
 {
-    QStringView espec = row.espec;
+    const QString line = row.espec.toString();
+    QStringView espec = line;
     while (espec.endsWith(QLatin1Char(' ')))
         espec.chop(1);
     QString piece;
@@ -96,10 +97,10 @@ void MainWindow::entra_dados()
     c.cod->setText(retira_brancos(num_inteiro(row.codigo)));
     setHint(c.cod, kHintCod + c.cod->text());
     c.prod->show();
-    c.prod->setText(retira_brancos(row.nome));
+    c.prod->setText(retira_brancos(row.nome.toString()));
     setHint(c.prod, kHintProd + c.prod->text());
     c.unid->show();
-    c.unid->setText(retira_brancos(row.unidade));
+    c.unid->setText(retira_brancos(row.unidade.toString()));
     setHint(c.unid, kHintUnid + c.unid->text());
     c.quant->show();
     c.quant->setText(retira_brancos(ponto_virgula(num_fixo(row.quant, 9, 2))));
@@ -116,7 +117,7 @@ void MainWindow::entra_dados()
     c.vr_unitario->show();
     m_priceRule->assign(row.valor > 0 ? priceEditText(row.valor) : QStringLiteral(" "));
     c.marca->show();
-    assignText(c.marca, row.marca);
+    assignText(c.marca, row.marca.toString());
     if (row.valor == 0)
         assignText(c.marca, QString());
     // Shown from its start: typing or the assignment leave the caret, and the view, at the end.

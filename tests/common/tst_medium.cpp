@@ -110,6 +110,8 @@ void TestMedium::directoryIsNoFile()
     QVERIFY(!medium.exists("LEIAME.TXT"));
     QVERIFY(!medium.exists("leiame.txt"));
     QVERIFY(throwsIoError([&] { medium.readLines("leiame.txt"); }, IoError::AccessDenied, "File access denied"));
+    QVERIFY(throwsIoError([&] { medium.readPieces("leiame.txt", 16, 1, [](int, QByteArrayView) {}); },
+                          IoError::AccessDenied, "File access denied"));
     QVERIFY(
         throwsIoError([&] { medium.writeLines("leiame.txt", {"x"}); }, IoError::AccessDenied, "File access denied"));
     QVERIFY(QFileInfo(QDir(temp.path()).filePath("LEIAME.TXT")).isDir());
@@ -123,6 +125,13 @@ void TestMedium::directoryBesideFileInOtherCase()
     const Medium& medium = temp.medium();
     QVERIFY(medium.exists("dados.cot"));
     QCOMPARE(medium.readLines("dados.cot"), QStringList{"velho"});
+    // Each pass goes over the whole file again, in pieces no longer than asked.
+    QByteArrayList passes(2);
+    medium.readPieces("dados.cot", 2, 2, [&](int pass, QByteArrayView piece) {
+        QVERIFY(piece.size() <= 2);
+        passes[pass].append(piece);
+    });
+    QCOMPARE(passes, (QByteArrayList{"velho\r\n", "velho\r\n"}));
     medium.writeLines("dados.cot", {"novo"});
     QCOMPARE(temp.bytes("DADOS.COT"), QByteArray("novo\r\n"));
     QCOMPARE(entries(temp.path()), (QStringList{"DADOS.COT", "dados.cot"}));
@@ -134,6 +143,8 @@ void TestMedium::missingFile()
     const Medium& medium = temp.medium();
     QVERIFY(!medium.exists("regout.txt"));
     QVERIFY(throwsIoError([&] { medium.readAll("regout.txt"); }, IoError::FileNotFound, "File not found"));
+    QVERIFY(throwsIoError([&] { medium.readPieces("regout.txt", 16, 1, [](int, QByteArrayView) {}); },
+                          IoError::FileNotFound, "File not found"));
     QVERIFY(throwsIoError([&] { medium.remove("regout.txt"); }, IoError::FileNotFound, "File not found"));
 }
 
@@ -449,6 +460,13 @@ void TestMedium::readLimit()
     // Every reader goes through the same limit.
     if (refused)
         QVERIFY_THROWS_EXCEPTION(CommandError, temp.medium().readLines("regdes.txt"));
+    qint64 total = 0;
+    const QString piecesBox = errorBoxOf([&] {
+        temp.medium().readPieces("regdes.txt", 1 << 20, 1, [&](int, QByteArrayView piece) { total += piece.size(); });
+    });
+    QCOMPARE(piecesBox, box);
+    if (!refused)
+        QCOMPARE(total, size);
 }
 
 // Only the record is read from a file that holds one: its length does not matter.

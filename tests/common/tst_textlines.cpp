@@ -1,6 +1,7 @@
 #include "common/AnsiText.h"
 #include "common/TextLines.h"
 
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -13,6 +14,7 @@ private slots:
     void splitTextLines();
     void splitListLines_data();
     void splitListLines();
+    void lineReadersMatchLineLists();
     void joinTextLines();
     void ansiRoundTripOfEveryByte();
     void ansiMatchesWindows1252();
@@ -78,6 +80,71 @@ void TestTextLines::splitListLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QCOMPARE(::splitListLines(bytes), lines);
+}
+
+// The one-pass readers give the lines and the count of the lists, on random texts of line ends,
+// stray CRs and byte 26 at every position, long enough to cross the readers' 16-byte blocks,
+// whole or in pieces.
+void TestTextLines::lineReadersMatchLineLists()
+{
+    QRandomGenerator random(26);
+    static const QByteArray alphabet("ab,\r\n\r\n\r\n\x1a");
+    for (int i = 0; i < 20'000; ++i) {
+        QByteArray bytes(random.bounded(80), Qt::Uninitialized);
+        // Byte 26 is rare in a real file; most texts go without it, so their lines reach the end.
+        const int kinds = random.bounded(4) == 0 ? int(alphabet.size()) : int(alphabet.size()) - 1;
+        for (char& c : bytes)
+            c = alphabet.at(random.bounded(kinds));
+
+        QByteArray scratch;
+        QList<QByteArray> expected;
+        for (const QByteArrayView line : textLineViews(bytes))
+            expected.append(withoutStrayCr(line, scratch).toByteArray());
+        TextLineReader text(bytes);
+        QList<QByteArray> read;
+        QByteArrayView line;
+        while (text.next(line))
+            read.append(line.toByteArray());
+        QCOMPARE(read, expected);
+        QCOMPARE(text.count(), expected.size());
+
+        expected.clear();
+        for (const QByteArrayView listLine : listLineViews(bytes))
+            expected.append(listLine.toByteArray());
+        ListLineReader list(bytes);
+        const qsizetype counted = list.count();
+        read.clear();
+        while (list.next(line))
+            read.append(line.toByteArray());
+        QCOMPARE(read, expected);
+        QCOMPARE(counted, expected.size());
+
+        // The same text handed over in pieces of random sizes, a line end or a CR LF cut anywhere.
+        expected.clear();
+        for (const QByteArrayView textLine : textLineViews(bytes))
+            expected.append(withoutStrayCr(textLine, scratch).toByteArray());
+        QList<QByteArrayView> pieces;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype size = qMin<qsizetype>(random.bounded(1, 20), bytes.size() - at);
+            pieces.append(QByteArrayView(bytes).sliced(at, size));
+            at += size;
+        }
+        TextLinePieces fed;
+        TextLinePieces countedPieces;
+        read.clear();
+        const TextLinePieces::LineHandler keep = [&](QByteArrayView pieceLine) {
+            read.append(pieceLine.toByteArray());
+        };
+        for (const QByteArrayView piece : std::as_const(pieces)) {
+            fed.feed(piece, keep);
+            countedPieces.count(piece);
+        }
+        fed.finish(keep);
+        countedPieces.finish();
+        QCOMPARE(read, expected);
+        QCOMPARE(fed.counted(), expected.size());
+        QCOMPARE(countedPieces.counted(), expected.size());
+    }
 }
 
 void TestTextLines::joinTextLines()

@@ -351,7 +351,7 @@ void TestConversion::failedWriteKeepsFiles()
         state.descarrega_matriz();
         NullProgress quiet;
         carrega_matriz(state, temp.medium(), quiet, QStringLiteral("P"));
-        QCOMPARE(state.mat_prod.at(2).marca, QStringLiteral("M3"));
+        QCOMPARE(state.mat_prod.at(2).marca.toString(), QStringLiteral("M3"));
         QCOMPARE(state.mat_prod.at(2).valor, 7.5);
     } else {
         QCOMPARE(state.cabecalho.produtos_ok, 1);

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,7 @@ class TestFileBytes : public QObject
 private slots:
     void dadosLineBytes();
     void regdesLineBytes();
+    void holdsQuoteMatchesParsedRow();
 };
 
 void TestFileBytes::dadosLineBytes()
@@ -87,9 +89,27 @@ void TestFileBytes::regdesLineBytes()
             QFAIL(qPrintable(QStringLiteral("\"%1\": %2 \"%3\", expected %4 \"%5\"")
                                  .arg(fromAnsi(line))
                                  .arg(actual.codigo)
-                                 .arg(actual.espec)
+                                 .arg(actual.espec.toString())
                                  .arg(expected.codigo)
-                                 .arg(expected.espec)));
+                                 .arg(expected.espec.toString())));
+    }
+}
+
+// The quick test for a quoted row says what the full reading of the line says: a price above 0,
+// or a brand that is not blank once stored.
+void TestFileBytes::holdsQuoteMatchesParsedRow()
+{
+    QRandomGenerator random(11);
+    static const QByteArray alphabet = QByteArrayLiteral(",,,,  0001.5-eXY");
+    for (int i = 0; i < 50'000; ++i) {
+        QByteArray line(random.bounded(40), Qt::Uninitialized);
+        for (char& c : line)
+            c = alphabet.at(random.bounded(alphabet.size()));
+        const dad_prod row = parseDadosBytes(line);
+        const QByteArrayView marca = row.marca.bytes();
+        const bool quoted = row.valor > 0 || std::any_of(marca.begin(), marca.end(), [](char c) { return c != ' '; });
+        if (dadosLineHoldsQuote(line) != quoted)
+            QFAIL(qPrintable(QStringLiteral("\"%1\": expected %2").arg(QString::fromLatin1(line)).arg(quoted)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "products/SpecificationIndex.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
@@ -32,6 +33,8 @@ private slots:
     void rowsOf_data();
     void rowsOf();
     void rebuildReplacesAndClearEmpties();
+    void bigTableMatchesScan_data();
+    void bigTableMatchesScan();
 };
 
 void TestSpecificationIndex::rowsOf_data()
@@ -67,11 +70,46 @@ void TestSpecificationIndex::rebuildReplacesAndClearEmpties()
 {
     SpecificationIndex index;
     index.rebuild(table(), qint32(kCodes.size()));
-    index.rebuild({dad_espec{11, "NOVA"}, dad_espec{7, "OUTRA"}}, 2);
+    index.rebuild({dad_espec{11, QStringLiteral("NOVA")}, dad_espec{7, QStringLiteral("OUTRA")}}, 2);
     QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{0});
     QCOMPARE(asVector(index.rowsOf(10)), QVector<qint32>{});
     index.clear();
     QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{});
+}
+
+// A table big enough to be sorted by its other path: every code, from any bits of the range or
+// all small as most bids number their products, gets exactly the rows a scan of the whole table
+// finds, in table order.
+void TestSpecificationIndex::bigTableMatchesScan_data()
+{
+    QTest::addColumn<bool>("wholeRange");
+    QTest::newRow("codes from the whole range") << true;
+    QTest::newRow("small codes") << false;
+}
+
+void TestSpecificationIndex::bigTableMatchesScan()
+{
+    QFETCH(bool, wholeRange);
+    QRandomGenerator random(13);
+    QVector<qint32> codes = {0, 1, 2};
+    if (wholeRange)
+        codes << -1 << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max();
+    while (codes.size() < 600)
+        codes.append(wholeRange ? qint32(random.generate()) : qint32(random.bounded(5000)));
+    QVector<dad_espec> rows;
+    for (int i = 0; i < 30'000; ++i)
+        rows.append(dad_espec{codes.at(random.bounded(int(codes.size()))), QString()});
+
+    SpecificationIndex index;
+    index.rebuild(rows, qint32(rows.size()));
+    for (const qint32 codigo : std::as_const(codes)) {
+        QVector<qint32> scanned;
+        for (qint32 i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).codigo == codigo)
+                scanned.append(i);
+        }
+        QCOMPARE(asVector(index.rowsOf(codigo)), scanned);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpecificationIndex)

@@ -30,23 +30,23 @@ dad_prod product(qint32 codigo, const QString& nome, const QString& unidade, dou
 // Every field, numbers with all their digits, so one comparison shows which field differs.
 QStringList fields(const dad_prod& p)
 {
-    return {QString::number(p.codigo),         p.nome,  p.unidade,
-            QString::number(p.quant, 'g', 17), p.marca, QString::number(p.valor, 'g', 17)};
+    return {QString::number(p.codigo),         p.nome.toString(),  p.unidade.toString(),
+            QString::number(p.quant, 'g', 17), p.marca.toString(), QString::number(p.valor, 'g', 17)};
 }
 
 QStringList codesAndTexts(const QVector<dad_espec>& rows)
 {
     QStringList out;
     for (const dad_espec& r : rows)
-        out << QString::number(r.codigo) + QLatin1Char('|') + r.espec;
+        out << QString::number(r.codigo) + QLatin1Char('|') + r.espec.toString();
     return out;
 }
 
-QStringList codesAndTexts(const QVector<dad_tipop>& rows)
+QStringList codesAndTexts(const DescriptionTable& rows)
 {
     QStringList out;
     for (const dad_tipop& r : rows)
-        out << QString::number(r.codigo) + QLatin1Char('|') + r.descricao;
+        out << QString::number(r.codigo) + QLatin1Char('|') + r.descricao.toString();
     return out;
 }
 
@@ -208,7 +208,7 @@ void TestWorkingFile::parseRegdesLine()
     QFETCH(QString, text);
     const dad_espec row = ::parseRegdesLine(line);
     QCOMPARE(row.codigo, codigo);
-    QCOMPARE(row.espec, text);
+    QCOMPARE(row.espec.toString(), text);
 }
 
 void TestWorkingFile::carregaMatriz_data()
@@ -240,9 +240,9 @@ void TestWorkingFile::carregaMatriz()
     QuotationState state;
     state.mat_prod = {product(99, "ANTIGO", "", 0, "", 0)};
     state.qt_prod = 7;
-    state.mat_espec = {dad_espec{88, "ANTIGA"}};
+    state.mat_espec = {dad_espec{88, QStringLiteral("ANTIGA")}};
     state.qt_espec = 5;
-    state.mat_tipop = {dad_tipop{77, "ANTIGA"}};
+    state.mat_tipop = {dad_tipop{77, QStringLiteral("ANTIGA")}};
     state.qt_tipop = 9;
 
     RecordingProgress progress;
@@ -289,7 +289,7 @@ void TestWorkingFile::rowsKeepFileOrder()
 
     QStringList products;
     for (const dad_prod& p : state.mat_prod)
-        products << QString::number(p.codigo) + p.nome;
+        products << QString::number(p.codigo) + p.nome.toString();
     QCOMPARE(products, (QStringList{"5A", "6B", "5C"}));
     // The empty line is a row of its own, with code 0 and no text.
     const QStringList rows = {"5|PRIMEIRA", "6|OUTRA", "0|", "5|SEGUNDA"};
@@ -323,7 +323,7 @@ void TestWorkingFile::unloadKeepsCounts()
     temp.putLines(kDadosFile, {"10,1,CANETA,UN,2.000,,0.0000", "11,1,CAIXA,CX,1.000,XPTO,3.5000"});
     temp.putLines(kRegdesFile, kRegdes);
     QuotationState state;
-    state.mat_unid = {dad_unid{"UN", "UNIDADE"}};
+    state.mat_unid = {dad_unid{QStringLiteral("UN"), QStringLiteral("UNIDADE")}};
     state.qt_unid = 1;
     NullProgress progress;
     carrega_matriz(state, temp.medium(), progress, QStringLiteral("A"));
@@ -424,7 +424,8 @@ void TestWorkingFile::strayCrsInSeveralLines()
     carrega_matriz(state, temp.medium(), progress, QStringLiteral("P"));
     QStringList units;
     for (const dad_prod& row : state.mat_prod)
-        units << QString::number(row.codigo) + QLatin1Char('|') + row.nome.left(2) + QLatin1Char('|') + row.unidade;
+        units << QString::number(row.codigo) + QLatin1Char('|') + row.nome.toString().left(2) + QLatin1Char('|') +
+                     row.unidade.toString();
     QCOMPARE(units, (QStringList{"1|A|UN", "2|BB|CX", "3|C|UN", "4|D|CX"}));
 }
 

@@ -367,7 +367,7 @@ void TestPriceEntry::brand()
     QCOMPARE(f.focus(), f.c().marca);
     f.type(typed);
     QCOMPARE(f.c().marca->text(), shown);
-    QCOMPARE(f.state.mat_prod.at(0).marca, stored);
+    QCOMPARE(f.state.mat_prod.at(0).marca.toString(), stored);
     f.c().volta->click();
     QCOMPARE(f.dadosLines().value(0), "10,1,CANETA AZUL,UNIDADE,250.000," + stored + ",0.0000");
 }
@@ -384,7 +384,7 @@ void TestPriceEntry::brandRefusesCommaAndQuote()
     QApplication::clipboard()->setText(QStringLiteral("d,e\"f"));
     brand->paste();
     QCOMPARE(brand->text(), QStringLiteral("ABCDEF"));
-    QCOMPARE(f.state.mat_prod.at(0).marca, QStringLiteral("ABCDEF"));
+    QCOMPARE(f.state.mat_prod.at(0).marca.toString(), QStringLiteral("ABCDEF"));
     f.c().volta->click();
     QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,ABCDEF,0.0000"));
 }
@@ -404,7 +404,7 @@ void TestPriceEntry::inputMethodKeys()
     f.key(Qt::Key_Tab);
     commit(c.marca, QStringLiteral("ção,"));
     QCOMPARE(c.marca->text(), QStringLiteral("ÇÃO"));
-    QCOMPARE(f.state.mat_prod.at(0).marca, QStringLiteral("ÇÃO"));
+    QCOMPARE(f.state.mat_prod.at(0).marca.toString(), QStringLiteral("ÇÃO"));
 }
 
 void TestPriceEntry::totalFollowsPrice()

@@ -130,7 +130,7 @@ void TestProductView::unpricedProductLosesBrand()
     const MainWindowControls& c = f.c();
     QCOMPARE(c.vr_unitario->text(), QStringLiteral(" "));
     QCOMPARE(c.marca->text(), QString());
-    QCOMPARE(f.state.mat_prod.at(0).marca, QString());
+    QCOMPARE(f.state.mat_prod.at(0).marca.toString(), QString());
     c.prox->click();
     QCOMPARE(c.marca->text(), QStringLiteral("ACME"));
     c.volta->click();

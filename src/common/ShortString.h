@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/AnsiText.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+
+// A text field of at most N single-byte Windows-1252 characters, held inline as the files hold it.
+// Rows of the tables copy it without the heap; it becomes a QString only where it is shown.
+// Assigning a QString stores what such a field keeps of it: an unmappable character becomes "?"
+// and the rest is cut at N bytes, without notice.
+template <int N> class ShortString
+{
+    static_assert(N > 0 && N < 256, "the length is kept in one byte");
+
+public:
+    static constexpr int Capacity = N;
+
+    ShortString() = default;
+    ShortString(const QString& text) { assign(text); }
+
+    // The field as a file line holds it: the bytes as they stand, cut at N.
+    static ShortString fromBytes(QByteArrayView bytes)
+    {
+        ShortString s;
+        s.setBytes(bytes);
+        return s;
+    }
+
+    void setBytes(QByteArrayView bytes)
+    {
+        m_size = quint8(bytes.size() < N ? bytes.size() : N);
+        if (m_size > 0)
+            std::memcpy(m_bytes, bytes.data(), m_size);
+    }
+
+    void assign(QStringView text) { m_size = quint8(encodeAnsi(text, m_bytes, N)); }
+
+    QByteArrayView bytes() const { return QByteArrayView(m_bytes, m_size); }
+    // Bytes 0x80..0x9F are the Windows-1252 letters and signs, not Latin-1 controls.
+    QString toString() const { return fromAnsi(bytes()); }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+
+    // The bytes, so only the field as stored is compared, never a longer text it was assigned.
+    friend bool operator==(const ShortString& a, const ShortString& b)
+    {
+        return a.m_size == b.m_size && std::memcmp(a.m_bytes, b.m_bytes, a.m_size) == 0;
+    }
+    // A comparison with a QString would cut the QString first and hide a difference: compare
+    // toString() instead.
+    friend bool operator==(const ShortString&, const QString&) = delete;
+
+private:
+    quint8 m_size = 0;
+    // Only the first m_size bytes are ever read.
+    char m_bytes[N];
+};
