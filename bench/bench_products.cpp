@@ -1,6 +1,8 @@
 // Times the product files on a large synthetic bid: the conversion, a full load ("A") and a save,
 // each next to a plain read and write of the same bytes in the same run, so the ratio says what the
 // data path costs above the medium itself. The plain write syncs like the working file's writer.
+// Two plain readers: a plain program's own, line by line through the standard library, and the
+// file taken whole in one read, a floor no line reader reaches. Each ratio is printed.
 // Usage: [BENCH_RUNS=n] bench_products [products [description-lines [units]]]   (defaults 100000 300000 50)
 
 #include "common/CommandError.h"
@@ -19,7 +21,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,6 +111,23 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+qint64 readWhole(const QString& path)
+{
+    return readFile(path).size();
+}
+
+qint64 readLineByLine(const QString& path)
+{
+    std::ifstream in(QFile::encodeName(path).constData(), std::ios::binary);
+    std::string line;
+    qint64 bytes = 0;
+    while (std::getline(in, line))
+        bytes += qint64(line.size()) + 1;
+    return bytes;
+}
+
+using PlainReader = qint64 (*)(const QString&);
+
 // The bytes written to a new file and synced, as the working file's writer does before its rename.
 void writeSynced(const QString& path, const QByteArray& bytes)
 {
@@ -120,12 +141,13 @@ void writeSynced(const QString& path, const QByteArray& bytes)
 
 // Reads every input and writes every output of a step as plain bytes; a failed read aborts,
 // since a baseline without its bytes would make any ratio look good.
-double plainStep(const QDir& dir, const QStringList& inputs, const QString& output, const QByteArray& outputBytes)
+double plainStep(PlainReader read, const QDir& dir, const QStringList& inputs, const QString& output,
+                 const QByteArray& outputBytes)
 {
     qint64 sizes = 0;
     const double ms = timed([&] {
         for (const QString& input : inputs)
-            sizes += readFile(dir.filePath(input)).size();
+            sizes += read(dir.filePath(input));
         if (!output.isEmpty())
             writeSynced(dir.filePath(output), outputBytes);
     });
@@ -136,10 +158,24 @@ double plainStep(const QDir& dir, const QStringList& inputs, const QString& outp
     return ms;
 }
 
-void report(const char* step, double ms, double plain, double perUnit, const char* unit)
+// Both plain times of a step: line by line, then the whole file in one read.
+struct Plain
 {
-    std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx  (%.3f us per %s)\n", step, ms, plain, ms / plain,
-                perUnit, unit);
+    double lines = 0;
+    double whole = 0;
+    Plain operator+(const Plain& other) const { return {lines + other.lines, whole + other.whole}; }
+};
+
+Plain plainSteps(const QDir& dir, const QStringList& inputs, const QString& output, const QByteArray& outputBytes)
+{
+    return {plainStep(readLineByLine, dir, inputs, output, outputBytes),
+            plainStep(readWhole, dir, inputs, output, outputBytes)};
+}
+
+void report(const char* step, double ms, const Plain& plain)
+{
+    std::printf("%-12s %9.1f ms  plain by lines %7.1f ms  ratio %5.1fx  |  plain whole %7.1f ms  ratio %5.1fx\n",
+                step, ms, plain.lines, ms / plain.lines, plain.whole, ms / plain.whole);
 }
 
 } // namespace
@@ -167,12 +203,12 @@ int main(int argc, char** argv)
         const QString dados = medium.pathFor(kDadosFile);
         const double conversion = timed([&] { cria_tab_produtos(state, medium, progress); });
         const QByteArray converted = readFile(dados);
-        const double conversionPlain =
-            plainStep(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
+        const Plain conversionPlain =
+            plainSteps(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
 
         const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
         const long loadedPeak = peakKilobytes();
-        const double loadPlain = plainStep(folder, {kDadosFile, kRegdesFile}, QString(), QByteArray());
+        const Plain loadPlain = plainSteps(folder, {kDadosFile, kRegdesFile}, QString(), QByteArray());
 
         for (dad_prod& p : state.mat_prod) {
             p.valor = p.codigo * 0.01 + 0.125;
@@ -182,14 +218,15 @@ int main(int argc, char** argv)
         const qint32 loaded = state.qt_prod;
         state.descarrega_matriz();
         const QByteArray saved = readFile(dados);
-        const double savePlain = timed([&] { writeSynced(folder.filePath(QStringLiteral("plain.cot")), saved); });
+        // Nothing to read: both plain times are the write alone.
+        const double savedPlain = timed([&] { writeSynced(folder.filePath(QStringLiteral("plain.cot")), saved); });
+        const Plain savePlain{savedPlain, savedPlain};
 
-        report("conversion", conversion, conversionPlain, 1000 * conversion / products, "product");
-        report("load \"A\"", load, loadPlain, 1000 * load / (products + descriptions), "line");
-        report("save", save, savePlain, 1000 * save / products, "product");
+        report("conversion", conversion, conversionPlain);
+        report("load \"A\"", load, loadPlain);
+        report("save", save, savePlain);
         const double all = conversion + load + save;
-        const double allPlain = conversionPlain + loadPlain + savePlain;
-        std::printf("%-12s %9.1f ms  plain %7.1f ms  ratio %5.1fx\n", "together", all, allPlain, all / allPlain);
+        report("together", all, conversionPlain + loadPlain + savePlain);
         std::printf("rows loaded  %9d\n", loaded);
         std::printf("dados.cot    %9lld bytes\n", static_cast<long long>(saved.size()));
         std::printf("peak memory  %9ld KB after the load, %ld KB in all\n", loadedPeak, peakKilobytes());
