@@ -174,8 +174,8 @@ Plain plainSteps(const QDir& dir, const QStringList& inputs, const QString& outp
 
 void report(const char* step, double ms, const Plain& plain)
 {
-    std::printf("%-12s %9.1f ms  plain by lines %7.1f ms  ratio %5.1fx  |  plain whole %7.1f ms  ratio %5.1fx\n",
-                step, ms, plain.lines, ms / plain.lines, plain.whole, ms / plain.whole);
+    std::printf("%-12s %9.1f ms  plain by lines %7.1f ms  ratio %5.1fx  |  plain whole %7.1f ms  ratio %5.1fx\n", step,
+                ms, plain.lines, ms / plain.lines, plain.whole, ms / plain.whole);
 }
 
 } // namespace

@@ -85,6 +85,13 @@ void AtomicFileWriter::write(const QByteArray& bytes)
 {
     if (m_done)
         throw IoError(IoError::AccessDenied);
+    // A piece the size of the buffer or more goes out as it is: copying a whole file into the
+    // buffer first would cost a second file's worth of fresh memory.
+    if (bytes.size() >= kBufferSize) {
+        flushBuffer();
+        writeOut(bytes.constData(), bytes.size());
+        return;
+    }
     m_buffer.append(bytes);
     if (m_buffer.size() >= kBufferSize)
         flushBuffer();
@@ -92,8 +99,12 @@ void AtomicFileWriter::write(const QByteArray& bytes)
 
 void AtomicFileWriter::flushBuffer()
 {
-    const char* data = m_buffer.constData();
-    qsizetype left = m_buffer.size();
+    writeOut(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::writeOut(const char* data, qsizetype left)
+{
     // A full medium takes part of a write and fails only the next one: write until all is taken.
     while (left > 0) {
         const ssize_t written = m_calls.write(m_fd, data, size_t(left));
@@ -106,7 +117,6 @@ void AtomicFileWriter::flushBuffer()
         data += written;
         left -= written;
     }
-    m_buffer.clear();
 }
 
 void AtomicFileWriter::commit()

@@ -27,6 +27,8 @@ public:
 
 private:
     void flushBuffer();
+    // Every byte through write() calls, a short write continued.
+    void writeOut(const char* data, qsizetype left);
     [[noreturn]] void fail(int error);
     void discard();
 

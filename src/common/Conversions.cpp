@@ -445,7 +445,9 @@ char* writeShortFixed(char* out, double x, int casas)
         const Wide twiceRest = (scaled - (whole << shift)) << 1;
         const Wide one = Wide(1) << shift;
         const Wide distance = twiceRest > one ? twiceRest - one : one - twiceRest;
-        if (distance * kPowers[6] * 1000 / kPowers[casas] <= (one << 1))
+        // distance * 10^9 / 10^casas, without a division: 10^casas divides 10^9.
+        static constexpr quint64 kToNine[] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000};
+        if (distance * kToNine[casas] <= (one << 1))
             return nullptr;
         rounded = quint64(whole) + (twiceRest > one ? 1 : 0);
     }

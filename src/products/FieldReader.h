@@ -4,7 +4,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Takes comma-separated fields from the front of a line, as the buyer's files and dados.cot are
 // split: no quoting, no escapes. With no comma left a field is empty and nothing is consumed.
@@ -30,12 +35,25 @@ public:
     View rest() const { return m_rest; }
 
 private:
-    // The fields are short: a plain walk beats a library search that has to be called first.
+    // Sixteen bytes at a time where the processor allows; the end of the line, and the other
+    // kind of text, one character at a time.
     qsizetype commaAt() const
     {
         if constexpr (std::is_same_v<View, QByteArrayView>) {
-            for (qsizetype i = 0; i < m_rest.size(); ++i) {
-                if (m_rest[i] == ',')
+            const char* data = m_rest.data();
+            const qsizetype size = m_rest.size();
+            qsizetype i = 0;
+#if defined(__SSE2__)
+            const __m128i comma = _mm_set1_epi8(',');
+            for (; i + 16 <= size; i += 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
+                if (mask != 0)
+                    return i + std::countr_zero(mask);
+            }
+#endif
+            for (; i < size; ++i) {
+                if (data[i] == ',')
                     return i;
             }
             return -1;

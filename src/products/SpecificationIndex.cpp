@@ -40,15 +40,58 @@ void sortKeys(std::vector<quint64>& keys)
 void SpecificationIndex::rebuild(const QVector<dad_espec>& rows, qint32 count)
 {
     const qint32 n = qMax(0, qMin<qint32>(count, qint32(rows.size())));
-    // Code and row in one key, so that one plain sort keeps each code's rows in table order; a
-    // file already grouped by product, the usual case, needs no sort at all.
-    std::vector<quint64> keys(size_t(n), 0);
+    std::vector<qint32> codes(static_cast<size_t>(n));
     for (qint32 i = 0; i < n; ++i)
-        keys[size_t(i)] = (quint64(quint32(rows.at(i).codigo) ^ 0x80000000u) << 32) | quint32(i);
-    if (!std::is_sorted(keys.cbegin(), keys.cend()))
-        sortKeys(keys);
+        codes[size_t(i)] = rows.at(i).codigo;
+    rebuild(codes);
+}
+
+void SpecificationIndex::rebuild(std::span<const qint32> codes)
+{
+    const qint32 n = qint32(codes.size());
     m_rows.resize(n);
     m_codes.resize(n);
+    if (n == 0)
+        return;
+    qint32 low = codes[0];
+    qint32 high = low;
+    bool grouped = true;
+    for (qint32 i = 1; i < n; ++i) {
+        const qint32 codigo = codes[size_t(i)];
+        grouped = grouped && codigo >= codes[size_t(i) - 1];
+        low = qMin(low, codigo);
+        high = qMax(high, codigo);
+    }
+    // A file already grouped by product, the usual case, needs no sort at all.
+    if (grouped) {
+        for (qint32 i = 0; i < n; ++i) {
+            m_rows[i] = i;
+            m_codes[i] = codes[size_t(i)];
+        }
+        return;
+    }
+    // Codes mostly run from 1 to about the number of products: then each code's place follows from
+    // a count of the codes below it, and rows are put there in table order.
+    const quint64 range = quint64(qint64(high) - qint64(low)) + 1;
+    if (range <= quint64(n) * 4) {
+        std::vector<qint32> starts(size_t(range) + 1, 0);
+        for (const qint32 codigo : codes)
+            ++starts[size_t(qint64(codigo) - low) + 1];
+        for (size_t k = 1; k < starts.size(); ++k)
+            starts[k] += starts[k - 1];
+        for (qint32 i = 0; i < n; ++i) {
+            const qint32 codigo = codes[size_t(i)];
+            const qint32 at = starts[size_t(qint64(codigo) - low)]++;
+            m_rows[at] = i;
+            m_codes[at] = codigo;
+        }
+        return;
+    }
+    // Code and row in one key, so that one sort keeps each code's rows in table order.
+    std::vector<quint64> keys(size_t(n), 0);
+    for (qint32 i = 0; i < n; ++i)
+        keys[size_t(i)] = (quint64(quint32(codes[size_t(i)]) ^ 0x80000000u) << 32) | quint32(i);
+    sortKeys(keys);
     for (qint32 i = 0; i < n; ++i) {
         m_rows[i] = qint32(quint32(keys[size_t(i)]));
         m_codes[i] = qint32(quint32(keys[size_t(i)] >> 32) ^ 0x80000000u);

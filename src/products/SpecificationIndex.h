@@ -14,6 +14,8 @@ class SpecificationIndex
 public:
     // Indexes the first `count` rows of `rows`.
     void rebuild(const QVector<dad_espec>& rows, qint32 count);
+    // The same from the rows' codes, in table order.
+    void rebuild(std::span<const qint32> codes);
     void clear();
 
     // Row numbers into the table the index was built from.

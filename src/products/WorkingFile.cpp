@@ -11,9 +11,15 @@
 #include "products/QuotationState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -74,8 +80,11 @@ void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter&
 constexpr qsizetype kRegdesPiece = 64 * 1024;
 
 // The rows of regdes.txt, the bar moved as they are read when there is a window. `beforeRows`
-// runs once the lines are counted, before any row is made.
-QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, const std::function<void()>& beforeRows)
+// runs once the lines are counted, before any row is made. With `codes`, the rows' codes are
+// gathered there too: the index is built from them while they are at hand, instead of from a
+// second walk over the whole table.
+QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, const std::function<void()>& beforeRows,
+                              std::vector<qint32>* codes = nullptr)
 {
     TextLinePieces counter;
     TextLinePieces lines;
@@ -86,9 +95,10 @@ QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, 
     const TextLinePieces::LineHandler onLine = [&](QByteArrayView line) {
         if (rows.size() == count)
             return;
-        dad_espec row;
+        dad_espec& row = rows.emplaceBack();
         readRegdesFields(line, row);
-        rows.append(row);
+        if (codes)
+            codes->push_back(row.codigo);
         steps->at(rows.size());
     };
     medium.readPieces(kRegdesFile, kRegdesPiece, 2, [&](int pass, QByteArrayView piece) {
@@ -101,6 +111,8 @@ QVector<dad_espec> regdesRows(const Medium& medium, ProgressReporter* progress, 
             count = counter.counted();
             beforeRows();
             rows.reserve(count);
+            if (codes)
+                codes->reserve(size_t(count));
             steps.emplace(progress ? *progress : noWindow, count);
         }
         lines.feed(piece, onLine);
@@ -120,13 +132,17 @@ void loadSpecificationsAndDescriptions(QuotationState& state, const Medium& medi
 {
     progress.beginPhase(kCaptionCarregandoEspecificacoes);
     // The old rows go before the new ones are made (see loadProducts).
-    state.mat_espec = regdesRows(medium, &progress, [&] {
-        state.mat_tipop.clear();
-        state.espec_por_codigo.clear();
-        state.mat_espec = QVector<dad_espec>();
-    });
+    std::vector<qint32> codes;
+    state.mat_espec = regdesRows(
+        medium, &progress,
+        [&] {
+            state.mat_tipop.clear();
+            state.espec_por_codigo.clear();
+            state.mat_espec = QVector<dad_espec>();
+        },
+        &codes);
     state.qt_espec = qint32(state.mat_espec.size());
-    state.espec_por_codigo.rebuild(state.mat_espec, state.qt_espec);
+    state.espec_por_codigo.rebuild(codes);
     progress.close();
     state.mat_tipop = DescriptionTable(state.mat_espec);
     state.qt_tipop = state.qt_espec;
@@ -143,8 +159,20 @@ void loadDescriptions(QuotationState& state, const Medium& medium)
 // at the next load, and the next save would lose them, so it is written as a blank.
 char* putField(char* p, QByteArrayView text)
 {
-    for (const char c : text)
-        *p++ = c == '\x1a' ? ' ' : c;
+    const char* from = text.data();
+    qsizetype left = text.size();
+#if defined(__SSE2__)
+    const __m128i eof = _mm_set1_epi8('\x1a');
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (; left >= 16; left -= 16, from += 16, p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i isEof = _mm_cmpeq_epi8(block, eof);
+        const __m128i out = _mm_or_si128(_mm_andnot_si128(isEof, block), _mm_and_si128(isEof, blank));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+#endif
+    for (; left > 0; --left, ++from)
+        *p++ = *from == '\x1a' ? ' ' : *from;
     return p;
 }
 
@@ -236,18 +264,13 @@ dad_prod parseDadosBytes(QByteArrayView line)
 
 bool dadosLineHoldsQuote(QByteArrayView line)
 {
-    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at:
-    // the brand lies between the fifth and the sixth comma, the price after the sixth. With fewer
-    // commas the brand is empty and the price is what follows the last one.
-    qsizetype commas[6];
-    int found = 0;
-    for (qsizetype i = 0; i < line.size() && found < 6; ++i) {
-        if (line[i] == ',')
-            commas[found++] = i;
-    }
-    const QByteArrayView marca = found == 6 ? line.sliced(commas[4] + 1, commas[5] - commas[4] - 1) : QByteArrayView();
+    // The fields as parseDadosBytes cuts them, without building the texts that are not looked at.
+    ByteFieldReader fields(line);
+    for (int i = 0; i < 5; ++i)
+        fields.take();
+    const QByteArrayView marca = fields.take();
     double valor = 0;
-    parseNumber(found > 0 ? line.sliced(commas[found - 1] + 1) : line, valor);
+    parseNumber(fields.rest(), valor);
     if (valor > 0)
         return true;
     const QByteArrayView stored = marca.first(qMin<qsizetype>(dad_prod::MarcaLength, marca.size()));

@@ -77,25 +77,28 @@ void TestSpecificationIndex::rebuildReplacesAndClearEmpties()
     QCOMPARE(asVector(index.rowsOf(11)), QVector<qint32>{});
 }
 
-// A table big enough to be sorted by its other path: every code, from any bits of the range or
-// all small as most bids number their products, gets exactly the rows a scan of the whole table
-// finds, in table order.
+// A big table out of order: every code, from any bits of the range, all small as most bids number
+// their products, or a few around zero, gets exactly the rows a scan of the whole table finds, in
+// table order.
 void TestSpecificationIndex::bigTableMatchesScan_data()
 {
     QTest::addColumn<bool>("wholeRange");
-    QTest::newRow("codes from the whole range") << true;
-    QTest::newRow("small codes") << false;
+    QTest::addColumn<qint32>("lowest");
+    QTest::newRow("codes from the whole range") << true << 0;
+    QTest::newRow("small codes") << false << 0;
+    QTest::newRow("small codes around zero") << false << -2500;
 }
 
 void TestSpecificationIndex::bigTableMatchesScan()
 {
     QFETCH(bool, wholeRange);
+    QFETCH(qint32, lowest);
     QRandomGenerator random(13);
     QVector<qint32> codes = {0, 1, 2};
     if (wholeRange)
         codes << -1 << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max();
     while (codes.size() < 600)
-        codes.append(wholeRange ? qint32(random.generate()) : qint32(random.bounded(5000)));
+        codes.append(wholeRange ? qint32(random.generate()) : lowest + qint32(random.bounded(5000)));
     QVector<dad_espec> rows;
     for (int i = 0; i < 30'000; ++i)
         rows.append(dad_espec{codes.at(random.bounded(int(codes.size()))), QString()});
