@@ -438,18 +438,25 @@ char* writeShortFixed(char* out, double x, int casas)
         // lies within 10^(casas - 9) of a half; such values take the decimal path.
         if (!(magnitude < 1e9) || magnitude < 0x1p-40)
             return nullptr;
-        const auto bits = std::bit_cast<quint64>(magnitude);
-        const int shift = 1075 - int(bits >> 52);
-        const Wide scaled = Wide((bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52)) * kPowers[casas];
-        const Wide whole = scaled >> shift;
-        const Wide twiceRest = (scaled - (whole << shift)) << 1;
-        const Wide one = Wide(1) << shift;
-        const Wide distance = twiceRest > one ? twiceRest - one : one - twiceRest;
-        // distance * 10^9 / 10^casas, without a division: 10^casas divides 10^9.
-        static constexpr quint64 kToNine[] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000};
-        if (distance * kToNine[casas] <= (one << 1))
-            return nullptr;
-        rounded = quint64(whole) + (twiceRest > one ? 1 : 0);
+        // A product that comes out whole in double, as 0.5 * 1000 does, is within 2^-4 of the
+        // exact one below 10^15, and the 18 digits move it by less than 0.01: it is the answer.
+        const double product = magnitude * double(kPowers[casas]);
+        if (product == std::floor(product)) {
+            rounded = quint64(product);
+        } else {
+            const auto bits = std::bit_cast<quint64>(magnitude);
+            const int shift = 1075 - int(bits >> 52);
+            const Wide scaled = Wide((bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52)) * kPowers[casas];
+            const Wide whole = scaled >> shift;
+            const Wide twiceRest = (scaled - (whole << shift)) << 1;
+            const Wide one = Wide(1) << shift;
+            const Wide distance = twiceRest > one ? twiceRest - one : one - twiceRest;
+            // distance * 10^9 / 10^casas, without a division: 10^casas divides 10^9.
+            static constexpr quint64 kToNine[] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000};
+            if (distance * kToNine[casas] <= (one << 1))
+                return nullptr;
+            rounded = quint64(whole) + (twiceRest > one ? 1 : 0);
+        }
     }
     char* p = out;
     if (x < 0)

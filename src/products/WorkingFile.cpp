@@ -299,15 +299,21 @@ dad_espec parseRegdesBytes(QByteArrayView line)
 void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& medium, ProgressReporter& progress)
 {
     auto file = medium.replace(kDadosFile);
-    // The whole file is built in memory and handed over at once; nothing reaches the medium before
-    // the last row is in, as before.
+    // The lines are built in a buffer handed over a quarter of a megabyte at a time: few writes, and
+    // no second copy of the whole file in fresh memory. They go to the writer's temporary file, so
+    // dados.cot itself changes only once the last row is in.
+    constexpr qsizetype kChunk = 256 * 1024;
     QByteArray bytes;
-    bytes.reserve(qsizetype(qMax(count, 0)) * 96 + 256);
+    bytes.reserve(kChunk + 512);
     ProgressSteps steps(progress, count);
     for (qint32 i = 0; i < count; ++i) {
         if (i >= rows.size())
             throw CommandError::listIndexOutOfBounds(i);
         appendDadosLine(bytes, rows.at(i));
+        if (bytes.size() >= kChunk) {
+            file->writeBytes(bytes);
+            bytes.resize(0);
+        }
         steps.at(i);
     }
     file->writeBytes(bytes);
