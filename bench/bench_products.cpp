@@ -92,11 +92,13 @@ int runs()
 }
 
 // The best of a few runs: the machine is shared, and a step is only ever slowed down by the others.
-double timed(const std::function<void()>& step)
+double timed(const std::function<void()>& step, const std::function<void()>& beforeEach = {})
 {
     static const int kRuns = runs();
     double best = 0;
     for (int run = 0; run < kRuns; ++run) {
+        if (beforeEach)
+            beforeEach();
         const auto start = std::chrono::steady_clock::now();
         step();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -201,10 +203,16 @@ int main(int argc, char** argv)
     try {
         const QDir folder(dir.path());
         const QString dados = medium.pathFor(kDadosFile);
-        const double conversion = timed([&] { cria_tab_produtos(state, medium, progress); });
+        // A bid's first conversion finds no dados.cot; "Recomeçar" converts again over one, which it
+        // reads first to see whether it holds prices. Each is timed against plain I/O of its own input.
+        const double conversion =
+            timed([&] { cria_tab_produtos(state, medium, progress); }, [&] { QFile::remove(dados); });
         const QByteArray converted = readFile(dados);
         const Plain conversionPlain =
             plainSteps(folder, {kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
+        const double reconversion = timed([&] { cria_tab_produtos(state, medium, progress); });
+        const Plain reconversionPlain =
+            plainSteps(folder, {kDadosFile, kRegmedFile, kRegoutFile}, QStringLiteral("plain.cot"), converted);
 
         const double load = timed([&] { carrega_matriz(state, medium, progress, QStringLiteral("A")); });
         const long loadedPeak = peakKilobytes();
@@ -223,6 +231,7 @@ int main(int argc, char** argv)
         const Plain savePlain{savedPlain, savedPlain};
 
         report("conversion", conversion, conversionPlain);
+        report("reconversion", reconversion, reconversionPlain);
         report("load \"A\"", load, loadPlain);
         report("save", save, savePlain);
         const double all = conversion + load + save;

@@ -417,7 +417,9 @@ char* writeShortFixed(char* out, double x, int casas)
         return nullptr;
     const double magnitude = std::fabs(x);
     quint64 rounded = 0;
-    if (magnitude < 1e17 && magnitude == std::floor(magnitude)) {
+    // Whole numbers told by a round trip through an integer, which the processor does in two steps
+    // where floor() is a library call.
+    if (magnitude < 1e17 && double(quint64(magnitude)) == magnitude) {
         // A whole number below 10^17 is exact in 18 digits and has only zeros after its point:
         // nothing to round. Quantities mostly are such numbers.
         if (magnitude * double(kPowers[casas]) >= 1e18) {
@@ -441,7 +443,7 @@ char* writeShortFixed(char* out, double x, int casas)
         // A product that comes out whole in double, as 0.5 * 1000 does, is within 2^-4 of the
         // exact one below 10^15, and the 18 digits move it by less than 0.01: it is the answer.
         const double product = magnitude * double(kPowers[casas]);
-        if (product == std::floor(product)) {
+        if (double(quint64(product)) == product) {
             rounded = quint64(product);
         } else {
             const auto bits = std::bit_cast<quint64>(magnitude);
@@ -540,6 +542,17 @@ int le_numero(const QString& texto, double& valor)
 
 int parseNumber(QByteArrayView texto, qint32& valor)
 {
+    // Plain digits, as codes mostly are, read at once: nine of them cannot overflow.
+    if (!texto.isEmpty() && texto.size() <= 9) {
+        qint32 value = 0;
+        qsizetype i = 0;
+        for (; i < texto.size() && isAsciiDigit(char16_t(texto[i])); ++i)
+            value = value * 10 + (texto[i] - '0');
+        if (i == texto.size()) {
+            valor = value;
+            return 0;
+        }
+    }
     return readInteger(texto, valor);
 }
 

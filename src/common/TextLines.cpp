@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -227,10 +228,7 @@ QVector<QByteArrayView> listLineViews(const QByteArray& bytes)
     return lines;
 }
 
-ListLineReader::ListLineReader(QByteArrayView bytes)
-    : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_lf(nullptr)
-{
-}
+ListLineReader::ListLineReader(QByteArrayView bytes) : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) {}
 
 qsizetype ListLineReader::count() const
 {
@@ -242,16 +240,37 @@ qsizetype ListLineReader::count() const
     return lines;
 }
 
+namespace {
+
+// The first CR or LF from `p` on, or `end`: sixteen bytes at a time where the processor allows.
+const char* lineBreakFrom(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (mask != 0)
+            return p + std::countr_zero(mask);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\n')
+            return p;
+    }
+    return end;
+}
+
+} // namespace
+
 bool ListLineReader::next(QByteArrayView& line)
 {
     if (m_pos >= m_end)
         return false;
-    if (!m_lf || m_lf < m_pos) {
-        const void* lf = std::memchr(m_pos, '\n', size_t(m_end - m_pos));
-        m_lf = lf ? static_cast<const char*>(lf) : m_end;
-    }
-    const void* cr = std::memchr(m_pos, '\r', size_t(m_lf - m_pos));
-    const char* lineEnd = cr ? static_cast<const char*>(cr) : m_lf;
+    // A line ends at a CR, an LF or a CR LF, whichever comes first.
+    const char* lineEnd = lineBreakFrom(m_pos, m_end);
     line = QByteArrayView(m_pos, lineEnd - m_pos);
     if (lineEnd == m_end)
         m_pos = m_end;

@@ -85,7 +85,4 @@ public:
 private:
     const char* m_pos;
     const char* m_end;
-    // The first LF at or after m_pos, or m_end when there is none (null before the first line):
-    // looked for again only once passed, so a file of lone CRs is not scanned to its end for every line.
-    const char* m_lf;
 };

@@ -11,6 +11,7 @@
 #include "products/QuotationState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <charconv>
 #include <functional>
@@ -159,21 +160,27 @@ void loadDescriptions(QuotationState& state, const Medium& medium)
 // at the next load, and the next save would lose them, so it is written as a blank.
 char* putField(char* p, QByteArrayView text)
 {
-    const char* from = text.data();
-    qsizetype left = text.size();
+    const qsizetype size = text.size();
+    std::memcpy(p, text.data(), size_t(size));
 #if defined(__SSE2__)
+    // Looked for in place, sixteen bytes at a time: a line's room always runs at least that far
+    // past each field (kBound), and the bytes past the field are left out of the mask.
     const __m128i eof = _mm_set1_epi8('\x1a');
-    const __m128i blank = _mm_set1_epi8(' ');
-    for (; left >= 16; left -= 16, from += 16, p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i isEof = _mm_cmpeq_epi8(block, eof);
-        const __m128i out = _mm_or_si128(_mm_andnot_si128(isEof, block), _mm_and_si128(isEof, blank));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    for (qsizetype at = 0; at < size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eof)));
+        if (size - at < 16)
+            found &= (1u << (size - at)) - 1;
+        for (; found != 0; found &= found - 1)
+            p[at + std::countr_zero(found)] = ' ';
+    }
+#else
+    for (qsizetype at = 0; at < size; ++at) {
+        if (p[at] == '\x1a')
+            p[at] = ' ';
     }
 #endif
-    for (; left > 0; --left, ++from)
-        *p++ = *from == '\x1a' ? ' ' : *from;
-    return p;
+    return p + size;
 }
 
 // retira_brancos on the stored bytes.
@@ -230,6 +237,7 @@ void appendDadosLine(QByteArray& out, const dad_prod& product)
     constexpr qsizetype kAfterQuant = 1 + dad_prod::MarcaLength + 1 + kShortFixedLength + 2;
     constexpr qsizetype kBound =
         16 + 3 + dad_prod::NomeLength + 1 + dad_prod::UnidadeLength + 1 + kShortFixedLength + kAfterQuant;
+    static_assert(1 + kShortFixedLength + 2 >= 16, "putField looks sixteen bytes past the brand");
     // Room for the longest line of usual numbers; cut to what was written at the end.
     out.resize(out.size() + kBound);
     char* p = out.data() + out.size() - kBound;

@@ -93,8 +93,11 @@ void TestTextLines::lineReadersMatchLineLists()
         QByteArray bytes(random.bounded(80), Qt::Uninitialized);
         // Byte 26 is rare in a real file; most texts go without it, so their lines reach the end.
         const int kinds = random.bounded(4) == 0 ? int(alphabet.size()) : int(alphabet.size()) - 1;
+        // Some texts have long lines, as real files do, so that whole blocks pass without a line end.
+        const bool longLines = random.bounded(3) == 0;
         for (char& c : bytes)
-            c = alphabet.at(random.bounded(kinds));
+            c = longLines && random.bounded(20) != 0 ? alphabet.at(random.bounded(3))
+                                                     : alphabet.at(random.bounded(kinds));
 
         QByteArray scratch;
         QList<QByteArray> expected;
