@@ -8,6 +8,48 @@
 
 #include <cstring>
 
+// Copies a field's few bytes, at most Max, by moves of fixed sizes that overlap where the size
+// falls between them. A copy whose size is known only at run time can be compiled into a string
+// move or a loop, whose start-up costs more than the bytes of a field. Only the moves a field of
+// Max bytes can need are compiled in.
+template <int Max> void copyFieldBytes(char* to, const char* from, qsizetype size)
+{
+    if (size > Max) {
+        std::memcpy(to, from, size_t(size));
+        return;
+    }
+    if constexpr (Max > 32) {
+        if (size > 32) {
+            std::memcpy(to, from, 32);
+            std::memcpy(to + size - 32, from + size - 32, 32);
+            return;
+        }
+    }
+    if constexpr (Max >= 16) {
+        if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+            return;
+        }
+    }
+    if constexpr (Max >= 8) {
+        if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+            return;
+        }
+    }
+    if constexpr (Max >= 4) {
+        if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+            return;
+        }
+    }
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = from[i];
+}
+
 // A text field of at most N single-byte Windows-1252 characters, held inline as the files hold it.
 // Rows of the tables copy it without the heap; it becomes a QString only where it is shown.
 // Assigning a QString stores what such a field keeps of it: an unmappable character becomes "?"
@@ -33,8 +75,7 @@ public:
     void setBytes(QByteArrayView bytes)
     {
         m_size = quint8(bytes.size() < N ? bytes.size() : N);
-        if (m_size > 0)
-            std::memcpy(m_bytes, bytes.data(), m_size);
+        copyFieldBytes<N>(m_bytes, bytes.data(), m_size);
     }
 
     void assign(QStringView text) { m_size = quint8(encodeAnsi(text, m_bytes, N)); }

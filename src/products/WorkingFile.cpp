@@ -161,7 +161,7 @@ void loadDescriptions(QuotationState& state, const Medium& medium)
 char* putField(char* p, QByteArrayView text)
 {
     const qsizetype size = text.size();
-    std::memcpy(p, text.data(), size_t(size));
+    copyFieldBytes<dad_prod::NomeLength>(p, text.data(), size);
 #if defined(__SSE2__)
     // Looked for in place, sixteen bytes at a time: a line's room always runs at least that far
     // past each field (kBound), and the bytes past the field are left out of the mask.
