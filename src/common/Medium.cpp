@@ -36,6 +36,19 @@ private:
     int m_fd;
 };
 
+// One read() into `data`: what it gave, 0 at the end; an interrupted call is made again and a
+// failure stops the command.
+qint64 readSome(FileSystemCalls& calls, int fd, char* data, qint64 size)
+{
+    for (;;) {
+        const ssize_t got = calls.read(fd, data, size_t(size));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throw IoError::fromErrno(errno);
+    }
+}
+
 } // namespace
 
 FileReplacer::FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls)
@@ -162,11 +175,7 @@ QByteArray Medium::readOpened(int fd, qint64 size, const QString& name, qint64 l
             const qint64 grow = sized && total == 0 ? size + 1 : qMax(total, kReadChunk);
             bytes.resize(qMin(wanted, total + grow));
         }
-        const ssize_t got = calls().read(fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw IoError::fromErrno(errno);
+        const qint64 got = readSome(calls(), fd, bytes.data() + total, bytes.size() - total);
         if (got == 0)
             break;
         total += got;
@@ -200,11 +209,7 @@ void Medium::readPieces(const QString& name, qsizetype pieceSize, int passes, co
             throw IoError::fromErrno(errno);
         qint64 total = 0;
         for (;;) {
-            const ssize_t got = calls().read(fd, buffer.data(), size_t(buffer.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw IoError::fromErrno(errno);
+            const qint64 got = readSome(calls(), fd, buffer.data(), buffer.size());
             if (got == 0)
                 break;
             total += got;
