@@ -61,7 +61,9 @@ void ScratchMount::mountFat(const QString& size)
         m_skipReason = QStringLiteral("could not make a FAT image");
         return;
     }
-    m_mounted = run(fusefat, {"-o", "rw+", image, m_mountPoint});
+    // FUSE hears of a file's last close only after close() has returned, so a temporary deleted
+    // right after closing it would otherwise be kept as a ".fuse_hidden" file for a moment.
+    m_mounted = run(fusefat, {"-o", "rw+,hard_remove", image, m_mountPoint});
     if (!m_mounted)
         m_skipReason = QStringLiteral("mounting a FAT image through FUSE is not permitted here");
 }
