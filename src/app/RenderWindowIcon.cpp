@@ -1,10 +1,13 @@
 // Build step: draws the window icon from its SVG at the sizes an X11 window icon is sent at, with
-// Qt's own SVG icon engine, so the program shows the same pixels without loading the SVG renderer
-// at every start. Usage: cotacao_render_icon SVG OUTPUT_FOLDER SIZE...
+// Qt's own SVG icon engine, and writes the pixels as a C++ source. The program then shows the same
+// pixels without loading the SVG renderer, nor decoding a picture file (which made Qt load and try
+// every image format plugin), at every start.
+// Usage: cotacao_render_icon SVG OUTPUT_CPP SIZE...
 
-#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <cstdio>
@@ -14,13 +17,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: cotacao_render_icon SVG OUTPUT_FOLDER SIZE...\n");
+        std::fprintf(stderr, "usage: cotacao_render_icon SVG OUTPUT_CPP SIZE...\n");
         return 2;
     }
     const QIcon icon(args.at(1));
-    const QDir output(args.at(2));
+    QByteArray source = "// Drawn from cotacao.svg by cotacao_render_icon when the program was built.\n\n"
+                        "#include \"app/WindowIconPictures.h\"\n\nnamespace {\n\n";
+    QByteArray table = "const WindowIconPicture kPictures[] = {\n";
     for (qsizetype i = 3; i < args.size(); ++i) {
-        // The size as given names the file, so "016" sorts before "128".
         const int size = args.at(i).toInt();
         const QPixmap pixmap = icon.pixmap(QSize(size, size));
         // A missing SVG engine gives an empty picture; the build must stop rather than ship it.
@@ -29,11 +33,26 @@ int main(int argc, char** argv)
                          qPrintable(args.at(1)), size);
             return 1;
         }
-        const QString file = output.filePath(QStringLiteral("cotacao-%1.png").arg(args.at(i)));
-        if (!pixmap.save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
+        // Unpremultiplied, as a picture file would have been read back: the icon gets the same
+        // pixels either way.
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QByteArray name = "k" + QByteArray::number(size);
+        source += "const quint32 " + name + "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int x = 0; x < size; ++x)
+                source += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16).rightJustified(8, '0') + ',';
         }
+        source += "\n};\n\n";
+        table += "    {" + QByteArray::number(size) + ", " + name + "},\n";
+    }
+    source += table + "};\n\n} // namespace\n\nstd::span<const WindowIconPicture> windowIconPictures()\n{\n"
+                      "    return kPictures;\n}\n";
+    QFile output(args.at(2));
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) || output.write(source) != source.size() ||
+        !output.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(2)));
+        return 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/BidFolder.h"
 #include "app/StartupCheck.h"
 #include "app/TerminationSignals.h"
+#include "app/WindowIcon.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
 #include "common/Medium.h"
@@ -13,8 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
@@ -30,11 +29,7 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtTranslator);
 
     QApplication::setOrganizationName(QStringLiteral("cotacao"));
-    // Pictures of the icon at fixed sizes, drawn from its SVG when the program was built.
-    QIcon icon;
-    for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files, QDir::Name))
-        icon.addFile(picture.filePath());
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(windowIcon());
     MessageBoxPrompter prompter;
 
     // The program works in its current folder, the medium handed out by the buyer; started from the
