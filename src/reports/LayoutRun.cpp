@@ -13,6 +13,10 @@ const QString kFonte = QStringLiteral("Arial");
 const QString kContinua = QStringLiteral("=====     continua     =====");
 const QString kPagina = QStringLiteral("página ");
 
+// y moves in steps of 0.6 and 0.5 from positions given to a tenth of a centimetre; a line that
+// lands on the last position but for the rounding of those sums still belongs on the page.
+constexpr double kPositionSlack = 1e-6;
+
 } // namespace
 
 LayoutRun::LayoutRun(PageCanvas& report, QuotationState& state, const ReportHeaderTexts& header)
@@ -48,13 +52,15 @@ void LayoutRun::pageNumber(double y, double x)
     text(kPagina + num_inteiro(pagina, 3), y, x, 8);
 }
 
-void LayoutRun::descriptionLines(qint32 codigo)
+void LayoutRun::descriptionLines(qint32 codigo, const RowFlow& flow)
 {
     const auto found = m_descriptions.constFind(codigo);
     if (found == m_descriptions.constEnd())
         return;
     for (const qsizetype row : *found) {
         y += 0.6;
+        if (y > flow.lastLineY + kPositionSlack)
+            openNextPage(*this, flow);
         text(m_state.mat_tipop.at(row).descricao.toString(), y, 3, 9);
     }
 }
@@ -73,17 +79,21 @@ void walkRows(LayoutRun& run, const RowFlow& flow)
     // reading past its end.
     const qint32 rows = static_cast<qint32>(std::min<qsizetype>(state.qt_prod, state.mat_prod.size()));
     for (state.prod_atual = 0; state.prod_atual < rows; ++state.prod_atual) {
-        if (run.y > flow.breakAbove) {
-            run.breakPage(flow.footerY, flow.footerMarkX, flow.footerPageX);
-            flow.openPage(run);
-            run.y = flow.firstRowY;
-        }
+        if (run.y > flow.breakAbove)
+            openNextPage(run, flow);
         const dad_prod& row = state.mat_prod.at(state.prod_atual);
         if (flow.quotedOnly && !(row.valor > 0))
             continue;
         flow.printRow(run, row);
         run.y += flow.gapBeforeDescriptions;
-        run.descriptionLines(row.codigo);
+        run.descriptionLines(row.codigo, flow);
         run.y += flow.rowStep;
     }
+}
+
+void openNextPage(LayoutRun& run, const RowFlow& flow)
+{
+    run.breakPage(flow.footerY, flow.footerMarkX, flow.footerPageX);
+    flow.openPage(run);
+    run.y = flow.firstRowY;
 }

@@ -8,6 +8,7 @@
 
 class PageCanvas;
 struct QuotationState;
+struct RowFlow;
 struct dad_prod;
 
 // One run of the print event: the page being drawn, the page counter (pages whose header has been
@@ -25,8 +26,10 @@ public:
     // "página " and the page counter in width 3, at size 8.
     void pageNumber(double y, double x);
 
-    // Each description line of the product 0.6 below the last, at size 9, x 3.
-    void descriptionLines(qint32 codigo);
+    // Each description line of the product 0.6 below the last, at size 9, x 3. A line that would
+    // stand below the flow's last line position goes to the top of a new page instead, so a long
+    // description is never printed over the footer or past the paper's edge.
+    void descriptionLines(qint32 codigo, const RowFlow& flow);
 
     QString headerLine3(const QString& separator) const;
     const ReportHeaderTexts& header() const { return m_header; }
@@ -54,6 +57,8 @@ struct RowFlow
     // Strict: a row whose y equals the threshold stays on the page.
     double breakAbove = 0;
     double firstRowY = 0;
+    // The lowest baseline a description line may take, 0.6 above the footer.
+    double lastLineY = 0;
     // Footer of a page closed between rows.
     double footerY = 0;
     double footerMarkX = 0;
@@ -69,3 +74,5 @@ struct RowFlow
 
 // Walks mat_prod with the shared cursor prod_atual, from row 0 to qt_prod - 1.
 void walkRows(LayoutRun& run, const RowFlow& flow);
+// Closes the page as between rows and opens the next one with its header, y at the first row.
+void openNextPage(LayoutRun& run, const RowFlow& flow);

@@ -40,6 +40,7 @@ void imprimeListagem(LayoutRun& run)
     flow.startY = 26;
     flow.breakAbove = 25;
     flow.firstRowY = 6.0;
+    flow.lastLineY = 26.4;
     flow.footerY = 27;
     flow.footerMarkX = 10;
     flow.footerPageX = 18;

@@ -49,6 +49,7 @@ void imprimeConferencia(LayoutRun& run)
     flow.startY = 20;
     flow.breakAbove = 19;
     flow.firstRowY = 5.0;
+    flow.lastLineY = 19.4;
     flow.footerY = 20;
     flow.footerMarkX = 15;
     flow.footerPageX = 25;

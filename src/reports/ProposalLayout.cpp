@@ -59,6 +59,7 @@ void imprimeProposta(LayoutRun& run)
     flow.startY = 20;
     flow.breakAbove = 18;
     flow.firstRowY = 5.0;
+    flow.lastLineY = 18.4;
     flow.footerY = 19;
     flow.footerMarkX = 15;
     flow.footerPageX = 25;

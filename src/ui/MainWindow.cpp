@@ -150,6 +150,8 @@ void MainWindow::wireView(MainWindowControls::View view)
         // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which
         // quotes it between double quotes: neither character gets in, typed or pasted.
         c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
+        // Only 20 characters are stored: the edit never shows a brand longer than the one saved.
+        c.marca->setMaxLength(dad_prod::MarcaLength);
         // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
         m_priceRule = PriceTextRule::install(c.vr_unitario);
         for (QPushButton* button : {c.prox, c.volta, c.anterior})

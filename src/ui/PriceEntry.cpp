@@ -40,9 +40,18 @@ void MainWindow::vr_unitarioKeyPress(ushort& key)
         if (const dad_prod* row = currentRow())
             m_priceRule->assign(priceEditText(row->valor));
     }
-    // The limit looks at the whole text, wherever the caret stands and whatever is selected.
-    if (key != TypedKey::Backspace && decimalLimitReached(c.vr_unitario->text()))
+    // Enter never reaches the text, which now holds the price with its four decimals.
+    if (key == TypedKey::Enter)
         key = 0;
+    // The rules look at the text the key would make, with a selection typed over, so that a new
+    // price can be typed over the one shown selected on arrival.
+    if (key != 0 && key != TypedKey::Backspace) {
+        const QLineEdit* edit = c.vr_unitario;
+        const QString produced = textAfterTyping(edit->text(), edit->cursorPosition(), edit->selectionStart(),
+                                                 edit->selectionLength(), QChar(key));
+        if (!priceTextWithinRules(produced))
+            key = 0;
+    }
 }
 
 void MainWindow::vr_unitarioChange()

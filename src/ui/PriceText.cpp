@@ -42,19 +42,6 @@ qsizetype charactersAfterSeparator(const QString& text)
     return separator < 0 ? 0 : text.size() - separator - 1;
 }
 
-bool withinLimits(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    qsizetype digits = 0;
-    while (i < text.size() && isDigit(text.at(i))) {
-        ++digits;
-        ++i;
-    }
-    return digits <= kPriceIntegerDigits && charactersAfterSeparator(text) <= 4;
-}
-
 } // namespace
 
 QString priceEditText(double valor)
@@ -72,9 +59,27 @@ double valorFromPriceText(const QString& text)
     return valor;
 }
 
-bool decimalLimitReached(const QString& text)
+bool priceTextWithinRules(const QString& text)
 {
-    return charactersAfterSeparator(text) > 3;
+    if (std::count_if(text.cbegin(), text.cend(), isSeparator) > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    qsizetype digits = 0;
+    while (i < text.size() && isDigit(text.at(i))) {
+        ++digits;
+        ++i;
+    }
+    return digits <= kPriceIntegerDigits && charactersAfterSeparator(text) <= 4;
+}
+
+QString textAfterTyping(const QString& text, int cursor, int selectionStart, int selectionLength, QChar typed)
+{
+    QString out = text;
+    if (selectionLength > 0 && selectionStart >= 0)
+        return out.replace(selectionStart, selectionLength, typed);
+    return out.insert(qBound(0, cursor, int(out.size())), typed);
 }
 
 bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
@@ -92,7 +97,7 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
         return true;
 
     if (insertedLength == 1) {
-        if (!isPriceCharacter(after.at(head)) || decimalLimitReached(before))
+        if (!isPriceCharacter(after.at(head)))
             return false;
     } else {
         // Blanks, tabs and line ends that come with a copied cell go; anything else inside refuses
@@ -109,8 +114,6 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
         }
         removeSpan(after, cursor, last, head + insertedLength - last);
         removeSpan(after, cursor, head, first - head);
-        if (std::count_if(after.cbegin(), after.cend(), isSeparator) > 1)
-            return false;
     }
 
     // Only the blanks in front, which the shown price carries, may stay.
@@ -121,7 +124,7 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
         if (after.at(i) == QLatin1Char(' '))
             removeSpan(after, cursor, i, 1);
     }
-    return withinLimits(after);
+    return priceTextWithinRules(after);
 }
 
 QString lineTotalText(double quant, double valor)

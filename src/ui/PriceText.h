@@ -16,20 +16,23 @@ double valorFromPriceText(const QString& text);
 // back to the same value, within the 20 characters that count.
 inline constexpr int kPriceIntegerDigits = 11;
 
-// The rule of the price edit for every change of its text that the program did not make itself:
-// `after` replaces `before`, the caret at `cursor`. One character inserted is a typed key and
-// passes the key filter's rules again (a digit, "," or "."; nothing once four characters follow
-// the first separator). More characters at once (pasted, dropped) must be digits with at most one
-// separator in the whole text; blanks around them are dropped. Blanks behind the number are
-// dropped too, since the reading of the value would stop there and take the digits as a whole
-// number. The result may hold at most kPriceIntegerDigits digits before its first separator and
-// four characters after it. Deleting is always allowed. Returns false when the change is refused;
-// `after` and `cursor` may be rewritten.
-bool acceptPriceEdit(const QString& before, QString& after, int& cursor);
+// The rules every price text the user makes must keep: at most one separator ("," or "."), at
+// most kPriceIntegerDigits digits before it and at most four characters after it. A second
+// separator would be read by the number rules as part of the digits ("1,5," stores 15).
+bool priceTextWithinRules(const QString& text);
 
-// Whether the price text already has four or more characters after its first separator (the first
-// "." or, without one, the first ","); then nothing but Backspace may be typed.
-bool decimalLimitReached(const QString& text);
+// The text a typed character makes of the edit's text: the selection, when there is one, replaced
+// by it, else the character inserted at the caret.
+QString textAfterTyping(const QString& text, int cursor, int selectionStart, int selectionLength, QChar typed);
+
+// The rule of the price edit for every change of its text that the program did not make itself:
+// `after` replaces `before`, the caret at `cursor`. One character inserted is a typed key and must
+// be a digit, "," or "."; more characters at once (pasted, dropped) must be digits and separators,
+// blanks around them dropped. Blanks behind the number are dropped too, since the reading of the
+// value would stop there and take the digits as a whole number. The result must keep
+// priceTextWithinRules, judged on the whole new text, a typed-over selection included. Deleting is
+// always allowed. Returns false when the change is refused; `after` and `cursor` may be rewritten.
+bool acceptPriceEdit(const QString& before, QString& after, int& cursor);
 
 // The line total cut, not rounded, to two decimals, with the Brazilian separators.
 QString lineTotalText(double quant, double valor);

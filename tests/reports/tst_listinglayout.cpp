@@ -92,7 +92,8 @@ void TestListingLayout::pageBreaks_data()
     QTest::newRow("page 2 holds 32 rows too") << 65 << 0 << 0 << 65 << 3 << 6.0 << 3;
     QTest::newRow("two lines push the last row over") << 31 << 1 << 2 << 31 << 2 << 6.0 << 2;
     QTest::newRow("two lines, row before still fits") << 31 << 1 << 2 << 30 << 1 << 24.6 << 2;
-    QTest::newRow("lines run past the threshold with their row") << 33 << 32 << 5 << 33 << 2 << 6.0 << 2;
+    // Row 32 at 24.6 keeps three of its lines (25.2 to 26.4); the other two open page 2 at 6.0.
+    QTest::newRow("lines past the last line position go on") << 33 << 32 << 5 << 33 << 2 << 7.2 << 2;
     QTest::newRow("4 description lines take 3.0") << 3 << 2 << 4 << 3 << 1 << 9.6 << 1;
 }
 
@@ -115,12 +116,22 @@ void TestListingLayout::pageBreaks()
     QCOMPARE(canvas.pageCount(), pages);
     QCOMPARE(s.prod_atual, rows);
 
-    // A product's description lines stay on its page, 0.6 apart, even past the threshold.
+    // A product's description lines follow its row 0.6 apart down to 26.4, then go on from the
+    // first row position of the next page.
     if (lineCount > 0) {
         const auto owner = codeItem(canvas, linesCode);
-        const auto last = canvas.find(QStringLiteral("DESC %1.%2").arg(linesCode).arg(lineCount));
-        QCOMPARE(last.page, owner.page);
-        QVERIFY(std::fabs(last.y - (owner.y + 0.6 * lineCount)) < 1e-6);
+        int page = owner.page;
+        double y = owner.y;
+        for (int n = 1; n <= lineCount; ++n) {
+            y += 0.6;
+            if (y > 26.4 + 1e-6) {
+                ++page;
+                y = 6.0;
+            }
+            const auto item = canvas.find(QStringLiteral("DESC %1.%2").arg(linesCode).arg(n));
+            QCOMPARE(item.page, page);
+            QVERIFY2(std::fabs(item.y - y) < 1e-6, qPrintable(describe(item)));
+        }
     }
 
     // Each page has its header; the pages closed by a break carry the mark and their own number,

@@ -27,6 +27,8 @@ private slots:
     void initTestCase();
     void typedKeyByKey();
     void arrivalAtPricedProduct();
+    void typedOverSelection_data();
+    void typedOverSelection();
     void storedValue_data();
     void storedValue();
     void refusedKeys_data();
@@ -40,6 +42,7 @@ private slots:
     void brand_data();
     void brand();
     void brandRefusesCommaAndQuote();
+    void brandPastedPastTheLimit();
     void inputMethodKeys();
     void totalFollowsPrice();
 };
@@ -65,12 +68,20 @@ void TestPriceEntry::typedKeyByKey()
         double valor;
     } steps[] = {{'1', "1", 1},       {',', "1,", 1},       {'5', "1,5", 1.5},    {'0', "1,50", 1.5},
                  {'0', "1,500", 1.5}, {'0', "1,5000", 1.5}, {'9', "1,5000", 1.5}, // a fifth decimal
-                 {'2', "1,5000", 1.5}};                                           // nor an integer digit
+                 {',', "1,5000", 1.5}};                                           // nor a second separator
     for (const auto& step : steps) {
         f.type(QString(QLatin1Char(step.key)));
         QCOMPARE(price->text(), QString::fromLatin1(step.text));
         QCOMPARE(f.state.mat_prod.at(0).valor, step.valor);
     }
+    // An integer digit still fits in front of the four decimals.
+    f.key(Qt::Key_Home);
+    f.type("2");
+    QCOMPARE(price->text(), QStringLiteral("21,5000"));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 21.5);
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_End);
+    QCOMPARE(price->text(), QStringLiteral("1,5000"));
     f.key(Qt::Key_Backspace);
     QCOMPARE(price->text(), QStringLiteral("1,500"));
     f.type("7");
@@ -89,15 +100,57 @@ void TestPriceEntry::arrivalAtPricedProduct()
     QLineEdit* price = f.c().vr_unitario;
     QCOMPARE(f.focus(), price);
     QCOMPARE(price->selectedText(), QStringLiteral("   1,5000"));
-    // Four decimals already: a digit is refused even over the selection.
-    f.type("8");
-    QCOMPARE(price->text(), QStringLiteral("   1,5000"));
-    f.key(Qt::Key_Backspace);
-    QCOMPARE(price->text(), QString());
-    QCOMPARE(f.state.mat_prod.at(1).valor, 0.0);
+    // The new price is typed over the selected one.
     f.type("8");
     QCOMPARE(price->text(), QStringLiteral("8"));
     QCOMPARE(f.state.mat_prod.at(1).valor, 8.0);
+    f.type(",25");
+    QCOMPARE(price->text(), QStringLiteral("8,25"));
+    QCOMPARE(f.state.mat_prod.at(1).valor, 8.25);
+}
+
+void TestPriceEntry::typedOverSelection_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("valor");
+
+    QTest::newRow("separator over the separator") << "12,5" << 2 << 2 << "."
+                                                  << "12." << 12.0;
+    QTest::newRow("second separator beside a selection") << "12,5" << 0 << 1 << ","
+                                                         << "12,5" << 12.5;
+    QTest::newRow("decimal over a decimal at the limit") << "1,2345" << 5 << 1 << "9"
+                                                         << "1,2349" << 1.2349;
+    QTest::newRow("digit beside the decimals at the limit") << "1,2345" << 0 << 1 << "7"
+                                                            << "7,2345" << 7.2345;
+    QTest::newRow("twelfth integer digit over a decimal") << "12345678901,5" << 11 << 2 << "2"
+                                                          << "12345678901,5" << 12345678901.5;
+    QTest::newRow("integer digit over the separator") << "1234567890,5" << 10 << 1 << "1"
+                                                      << "1234567890,5" << 1234567890.5;
+}
+
+void TestPriceEntry::typedOverSelection()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(double, valor);
+
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* price = f.c().vr_unitario;
+    f.type(typed);
+    QCOMPARE(price->text(), typed);
+    price->setSelection(selectionStart, selectionLength);
+    f.type(key);
+    QCOMPARE(price->text(), text);
+    QCOMPARE(f.state.mat_prod.at(0).valor, valor);
 }
 
 void TestPriceEntry::storedValue_data()
@@ -110,14 +163,17 @@ void TestPriceEntry::storedValue_data()
                            << "12.5" << 12.5;
     QTest::newRow("comma") << "12,5"
                            << "12,5" << 12.5;
-    QTest::newRow("two commas read up to the second") << "1,2,3"
-                                                      << "1,2,3" << 12.0;
-    QTest::newRow("comma after point and three decimals") << "1.234,"
-                                                          << "1.234," << 1234.0;
-    QTest::newRow("nothing after four characters") << "1.234,5"
-                                                   << "1.234," << 1234.0;
-    QTest::newRow("comma after one decimal") << "1,5,"
-                                             << "1,5," << 15.0;
+    // A second separator, "," or ".", is refused: the number rules would read it into the digits.
+    QTest::newRow("second comma refused") << "1,2,3"
+                                          << "1,23" << 1.23;
+    QTest::newRow("comma after point refused") << "1.234,5"
+                                               << "1.2345" << 1.2345;
+    QTest::newRow("comma after one decimal refused") << "1,5,"
+                                                     << "1,5" << 1.5;
+    QTest::newRow("point after comma refused") << "1,234.56"
+                                               << "1,2345" << 1.2345;
+    QTest::newRow("thousands point then comma") << "1.234,56"
+                                                << "1.2345" << 1.2345;
     // Eleven integer digits at most, so that the text shown for the price reads back to it.
     QTest::newRow("25 digits, 11 taken") << "1234567890123456789012345"
                                          << "12345678901" << 12345678901.0;
@@ -349,8 +405,9 @@ void TestPriceEntry::brand_data()
     QTest::newRow("lower case") << "marca x"
                                 << "MARCA X"
                                 << "MARCA X";
+    // The edit takes no more than is stored.
     QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy"
-                                   << "ABCDEFGHIJKLMNOPQRSTUVWXY"
+                                   << "ABCDEFGHIJKLMNOPQRST"
                                    << "ABCDEFGHIJKLMNOPQRST";
 }
 
@@ -387,6 +444,22 @@ void TestPriceEntry::brandRefusesCommaAndQuote()
     QCOMPARE(f.state.mat_prod.at(0).marca.toString(), QStringLiteral("ABCDEF"));
     f.c().volta->click();
     QCOMPARE(f.dadosLines().value(0), QStringLiteral("10,1,CANETA AZUL,UNIDADE,250.000,ABCDEF,0.0000"));
+}
+
+void TestPriceEntry::brandPastedPastTheLimit()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* brand = f.c().marca;
+    f.key(Qt::Key_Tab);
+    f.type("abc");
+    QApplication::clipboard()->setText(QStringLiteral("defghijklmnopqrstuvwxyz"));
+    brand->paste();
+    QCOMPARE(brand->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    QCOMPARE(f.state.mat_prod.at(0).marca.toString(), brand->text());
+    f.type("u");
+    QCOMPARE(brand->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
 }
 
 void TestPriceEntry::inputMethodKeys()
