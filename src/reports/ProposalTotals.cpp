@@ -1,5 +1,6 @@
 #include "ProposalTotals.h"
 
+#include "ExtendedSum.h"
 #include "common/Conversions.h"
 #include "products/QuotationState.h"
 
@@ -7,11 +8,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
-
-// The validation codes already issued were formed on the x87 unit: a 64-bit significand for every
-// intermediate result. Plain double arithmetic gives a different last digit for some proposals.
-static_assert(std::numeric_limits<long double>::digits == 64, "soma_validacao needs a 64-bit significand");
 
 namespace {
 
@@ -43,17 +39,16 @@ double proposalLineTotal(double quant, double valor)
     return le_numero_local(corta_duas_casas(positionalText(p)), 0);
 }
 
+// Plain double arithmetic gives a different last digit for some proposals than the codes already
+// issued, which were formed with a 64-bit significand at every step.
 double addToValidationSum(double soma, qint32 codigo, double valor)
 {
-    const long double sum =
-        static_cast<long double>(codigo) * static_cast<long double>(valor) + static_cast<long double>(soma);
-    return static_cast<double>(sum);
+    return extendedMultiplyAdd(codigo, valor, soma);
 }
 
 double addValidationBase(double soma, qint64 base)
 {
-    const long double sum = static_cast<long double>(base) + static_cast<long double>(soma);
-    return static_cast<double>(sum);
+    return extendedAdd(base, soma);
 }
 
 void computeProposalTotals(QuotationState& state, qint64 base)
