@@ -1,6 +1,7 @@
 #include "sheets/SheetData.h"
 #include "sheets/ZipArchive.h"
 #include "support/ExportSamples.h"
+#include "support/SheetChecks.h"
 
 #include <QTest>
 
@@ -24,31 +25,6 @@ private slots:
 };
 
 namespace {
-
-const QStringList kHeadings = {QStringLiteral("CÓD."),        QStringLiteral("NOME DO PRODUTO"),
-                               QStringLiteral("UNIDADE"),     QStringLiteral("QUANT."),
-                               QStringLiteral("VALOR UNIT."), QStringLiteral("MARCA"),
-                               QStringLiteral("VALOR TOTAL"), QStringLiteral("DESCRIÇÃO")};
-
-SheetCell cellAt(const SheetRow& row, int column)
-{
-    return column < row.cells.size() ? row.cells.at(column) : SheetCell();
-}
-
-// Exact, not fuzzy: the import must get the very number that was exported.
-#define COMPARE_NUMBER(cell, expected)                                                                                 \
-    do {                                                                                                               \
-        QCOMPARE(int((cell).kind), int(SheetCell::Kind::Number));                                                      \
-        QCOMPARE(QString::number((cell).number, 'g', 17), QString::number((expected), 'g', 17));                       \
-    } while (0)
-
-// Empty text is an empty cell.
-#define COMPARE_TEXT(cell, expected)                                                                                   \
-    do {                                                                                                               \
-        const SheetCell c_ = (cell);                                                                                   \
-        QCOMPARE(int(c_.kind), int((expected).isEmpty() ? SheetCell::Kind::Empty : SheetCell::Kind::Text));            \
-        QCOMPARE(c_.text, (expected));                                                                                 \
-    } while (0)
 
 SheetDocument writeAndRead(const ExportSheet& sheet, SheetFormat format)
 {
@@ -108,30 +84,7 @@ void TestSheetWriters::typedRoundTrip()
     QCOMPARE(document.sheets.size(), 1);
     QCOMPARE(document.title, QStringLiteral("Cotação — processo 123/2026"));
     QCOMPARE(document.subject, sheet.comprador);
-    const SheetTable& table = document.sheets.first();
-    QCOMPARE(table.name, QStringLiteral("Cotação"));
-    QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
-    QCOMPARE(table.rows.first().number, 1);
-    for (int column = 0; column < kHeadings.size(); ++column)
-        COMPARE_TEXT(cellAt(table.rows.first(), column), kHeadings.at(column));
-
-    for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
-        const ExportRow& expected = sheet.rows.at(i);
-        const SheetRow& row = table.rows.at(i + 1);
-        QCOMPARE(row.number, int(i + 2));
-        COMPARE_NUMBER(cellAt(row, 0), double(expected.codigo));
-        COMPARE_TEXT(cellAt(row, 1), expected.nome);
-        COMPARE_TEXT(cellAt(row, 2), expected.unidade);
-        COMPARE_NUMBER(cellAt(row, 3), expected.quant);
-        if (expected.valor == 0)
-            QCOMPARE(int(cellAt(row, 4).kind), int(SheetCell::Kind::Empty));
-        else
-            COMPARE_NUMBER(cellAt(row, 4), expected.valor);
-        COMPARE_TEXT(cellAt(row, 5), expected.marca);
-        // The formula's value as computed when writing, there for programs that do not recompute.
-        COMPARE_NUMBER(cellAt(row, 6), expected.total);
-        COMPARE_TEXT(cellAt(row, 7), expected.descricao);
-    }
+    checkTypedExport(document, sheet);
 }
 
 void TestSheetWriters::csvRoundTrip()
@@ -142,8 +95,8 @@ void TestSheetWriters::csvRoundTrip()
     QVERIFY(document.title.isEmpty());
     const SheetTable& table = document.sheets.first();
     QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
-    for (int column = 0; column < kHeadings.size(); ++column)
-        COMPARE_TEXT(cellAt(table.rows.first(), column), kHeadings.at(column));
+    for (int column = 0; column < exportHeadings().size(); ++column)
+        COMPARE_TEXT(cellAt(table.rows.first(), column), exportHeadings().at(column));
     // Every cell is text, numbers in the Brazilian way the import reads.
     const QStringList quantities = {"1500", "2,5", "0,001", "1234567,125", "3"};
     const QStringList prices = {"0,1234", "99999999999,9999", "", "12,3456", "0,0001"};
@@ -201,7 +154,7 @@ void TestSheetWriters::headingsOnly()
     const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
     QCOMPARE(document.sheets.size(), 1);
     QCOMPARE(document.sheets.first().rows.size(), 1);
-    COMPARE_TEXT(cellAt(document.sheets.first().rows.first(), 7), kHeadings.last());
+    COMPARE_TEXT(cellAt(document.sheets.first().rows.first(), 7), exportHeadings().last());
 }
 
 void TestSheetWriters::longDescriptionCut_data()
