@@ -316,6 +316,8 @@ bool XlsxReader::readWorksheet(const QString& partName, SheetTable& table)
             cell.kind = SheetCell::Kind::Text;
             cell.text = *value;
         }
+        if (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())
+            cell.kind = SheetCell::Kind::Empty;
         if (cell.kind != SheetCell::Kind::Empty && !placeCell(row, column, std::move(cell), m_budget))
             return fail(CellBudget::exceeded());
     }
