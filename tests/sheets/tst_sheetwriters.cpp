@@ -3,6 +3,7 @@
 #include "support/ExportSamples.h"
 #include "support/SheetChecks.h"
 
+#include <QTemporaryFile>
 #include <QTest>
 
 // Our writers read back by our readers: what the supplier gets in a sheet is what the import sees.
@@ -22,6 +23,7 @@ private slots:
     void longDescriptionCut_data();
     void longDescriptionCut();
     void odsPackage();
+    void xlsxWithoutTemporaryFolder();
 };
 
 namespace {
@@ -199,6 +201,22 @@ void TestSheetWriters::odsPackage()
     QVERIFY(content.contains(QStringLiteral("table:formula=\"of:=TRUNC([.D3]*[.E3];2)\"")));
     const QString settings = QString::fromUtf8(zip.read(QStringLiteral("settings.xml")).value_or(QByteArray()));
     QVERIFY(settings.contains(QStringLiteral("\"VerticalSplitPosition\" config:type=\"int\">1<")));
+}
+
+void TestSheetWriters::xlsxWithoutTemporaryFolder()
+{
+    // The xlsx library writes only to files: without a place for them the export says so.
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray saved = qgetenv("TMPDIR");
+    // A file where the folder should be: no folder can be made in it, not even by root.
+    QTemporaryFile notAFolder;
+    QVERIFY(notAFolder.open());
+    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    QString error;
+    const auto bytes = writeSheet(awkwardExport(), SheetFormat::Xlsx, &error);
+    wasSet ? qputenv("TMPDIR", saved) : qunsetenv("TMPDIR");
+    QVERIFY(!bytes);
+    QVERIFY2(error.startsWith(QStringLiteral("não foi possível criar uma pasta temporária: ")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestSheetWriters)
