@@ -132,7 +132,10 @@ SheetReadResult readCsv(const QByteArray& bytes)
     SheetTable table;
     table.name = QStringLiteral("Planilha");
     table.rows.reserve(rows.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Each field is decoded apart: only the byte order mark at the start of the file is dropped, never one
+    // that starts a field.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     for (const ByteRow& byteRow : std::as_const(rows)) {
         SheetRow sheetRow;
         sheetRow.number = int(byteRow.number);

@@ -135,6 +135,10 @@ void TestSheetReaders::read_data()
         << QByteArray("a;;\r\r;b\rc") << csv << "|\n[Planilha]\n1:t:a\n3:|t:b\n4:t:c";
     QTest::newRow("csv UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFMARCA;VALOR\nA\xC3\xA7\xC3\xA3o;1\n") << csv
                                         << "|\n[Planilha]\n1:t:MARCA|t:VALOR\n2:t:Ação|t:1";
+    QTest::newRow("csv byte order mark starting a field is kept")
+        << QByteArray("\xEF\xBB\xBF"
+                      "a;\xEF\xBB\xBF\n\xEF\xBB\xBF;b\n")
+        << csv << QString::fromUtf8("|\n[Planilha]\n1:t:a|t:\xEF\xBB\xBF\n2:t:\xEF\xBB\xBF|t:b");
     QTest::newRow("csv Windows-1252") << QByteArray("MARCA;VALOR\nA\xE7\xE3o \x80;1\n") << csv
                                       << "|\n[Planilha]\n1:t:MARCA|t:VALOR\n2:t:Ação €|t:1";
     QTest::newRow("csv unclosed quote runs to the end")
