@@ -211,7 +211,10 @@ void TestSheetLimits::refused_data()
     QTest::newRow("csv quoted cell of 2 MB on line 3")
         << QByteArray("a\nb\n\"" + QByteArray(2 * 1024 * 1024, ';')) << csv
         << QStringLiteral("a linha 3 da planilha tem uma célula de mais de 1 MB");
-    QTest::newRow("csv 3,000,000 cells") << QByteArray("1;").repeated(3000000) << csv << tooManyCells;
+    QTest::newRow("csv 2,100,000 cells") << QByteArray("1;1;1;1;1;1;1;1;1;1\r\n").repeated(210000) << csv
+                                         << tooManyCells;
+    QTest::newRow("csv row past the last column")
+        << QByteArray("1;").repeated(20000) << csv << QStringLiteral("a planilha passa da coluna 16.384");
 
     const QString notSheet = QStringLiteral("o arquivo não é uma planilha");
     QTest::newRow("text as xlsx") << QByteArray("CÓD.;NOME\n1;x\n") << xlsx << notSheet;
