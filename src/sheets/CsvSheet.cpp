@@ -22,7 +22,7 @@ char detectSeparator(const QByteArray& bytes, qsizetype start)
     std::array<qint64, 3> counts = {0, 0, 0};
     bool quoted = false;
     // Headings fit in far less; a first line of 100 MB is refused later, by its cells' size.
-    const qsizetype scanEnd = std::min<qsizetype>(bytes.size(), start + 4 * SheetLimits::kMaxCsvCellBytes);
+    const qsizetype scanEnd = std::min<qsizetype>(bytes.size(), start + 4 * SheetLimits::kMaxCellTextBytes);
     for (qsizetype i = start; i < scanEnd; ++i) {
         const char c = bytes.at(i);
         if (c == '"') {
@@ -113,23 +113,23 @@ SheetReadResult readCsv(const QByteArray& bytes)
                         continue;
                     }
                     while (p < end && data[p] != separator && !isLineEnd(data[p]) &&
-                           quotedPool.size() - field.start <= SheetLimits::kMaxCsvCellBytes)
+                           quotedPool.size() - field.start <= SheetLimits::kMaxCellTextBytes)
                         quotedPool.append(data[p++]);
                     break;
                 }
                 quotedPool.append(c);
-                if (quotedPool.size() - field.start > SheetLimits::kMaxCsvCellBytes)
+                if (quotedPool.size() - field.start > SheetLimits::kMaxCellTextBytes)
                     break;
             }
             field.size = quotedPool.size() - field.start;
         } else {
             field.start = p;
-            const qsizetype stop = std::min(end, p + SheetLimits::kMaxCsvCellBytes + 1);
+            const qsizetype stop = std::min(end, p + SheetLimits::kMaxCellTextBytes + 1);
             while (p < stop && data[p] != separator && !isLineEnd(data[p]))
                 ++p;
             field.size = p - field.start;
         }
-        if (field.size > SheetLimits::kMaxCsvCellBytes)
+        if (field.size > SheetLimits::kMaxCellTextBytes)
             return {std::nullopt, cellTooLong(row.number)};
         if (row.fieldCount >= SheetLimits::kMaxColumns)
             return {std::nullopt, QStringLiteral("a planilha passa da coluna 16.384")};

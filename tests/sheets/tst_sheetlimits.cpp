@@ -197,6 +197,13 @@ void TestSheetLimits::refused_data()
     QTest::newRow("ods filled row repeated past the last row")
         << odsRow("table:number-rows-repeated=\"4000000000\"", "") << ods
         << QStringLiteral("a planilha passa da linha 16.777.216");
+    QTest::newRow("ods blanks multiplied over a cell's paragraphs")
+        << odsOf("<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"string\">"
+                 "<text:p>" +
+                 QByteArray("<text:s text:c=\"32767\"/>").repeated(20) + "</text:p>" +
+                 QByteArray("<text:p><text:s text:c=\"32767\"/><text:s text:c=\"32767\"/></text:p>").repeated(50000) +
+                 "</table:table-cell></table:table-row></table:table>")
+        << ods << QStringLiteral("uma célula da planilha passa de 1 MB de texto");
     QTest::newRow("xlsx cell past the last column") << xlsxOf({{"F", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"}})
                                                     << xlsx << QStringLiteral("a planilha passa da coluna 16.384");
     QByteArray wideRows;
