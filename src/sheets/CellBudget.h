@@ -18,6 +18,7 @@ public:
     }
 
     static QString exceeded() { return QStringLiteral("a planilha passa de 2.000.000 de células"); }
+    static QString tooManySheets() { return QStringLiteral("a planilha passa de 10.000 folhas"); }
 
 private:
     qint64 m_left = SheetLimits::kMaxCells;

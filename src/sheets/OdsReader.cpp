@@ -210,6 +210,8 @@ bool OdsReader::readContent(const QByteArray& data, SheetDocument& document)
     while (xml.next()) {
         if (!xml.isStart() || !isElement(xml, kTable, QLatin1String("table")))
             continue;
+        if (document.sheets.size() >= SheetLimits::kMaxSheets)
+            return fail(CellBudget::tooManySheets());
         SheetTable table;
         table.name = xml.attributes().value(kTable, QLatin1String("name")).toString();
         m_nextRow = 1;

@@ -24,6 +24,9 @@ inline constexpr int kMaxXmlDepth = 256;
 // columns of 100,000 products take 800,000.
 inline constexpr qint64 kMaxCells = 2000000;
 
+// Sheets of one document, as in LibreOffice; each costs memory even when empty.
+inline constexpr int kMaxSheets = 10000;
+
 // The largest row and column a sheet may have, as in Excel (LibreOffice's larger sheets reach
 // 16,777,216 rows). Only cells with content are held to them: LibreOffice writes the empty rest of
 // a sheet as one row repeated up to the last row, and that is skipped without being expanded.

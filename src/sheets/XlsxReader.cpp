@@ -4,6 +4,7 @@
 #include "sheets/ZipArchive.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -131,6 +132,9 @@ bool XlsxReader::readRelationships(const QString& partName, QHash<QString, Relat
             const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                 continue;
+            // Each relationship names a part of the zip; more of them than parts is a forged file.
+            if (out.size() >= SheetLimits::kMaxZipEntries)
+                return fail(QStringLiteral("a planilha está danificada: %1 tem relações demais").arg(partName));
             out.insert(attributes.value(QLatin1String("Id")).toString(),
                        {attributes.value(QLatin1String("Type")).toString(),
                         resolveTarget(folder, attributes.value(QLatin1String("Target")).toString())});
@@ -148,6 +152,8 @@ bool XlsxReader::readWorkbook(const QString& partName, QList<std::pair<QString, 
     while (xml.next()) {
         if (!xml.isStart() || xml.name() != QLatin1String("sheet"))
             continue;
+        if (sheets.size() >= SheetLimits::kMaxSheets)
+            return fail(CellBudget::tooManySheets());
         QString name;
         QString id;
         // The id's namespace differs between transitional and strict files; only its name is fixed.
@@ -367,14 +373,21 @@ SheetReadResult XlsxReader::read(const QByteArray& bytes)
         return {std::nullopt, m_error};
 
     SheetDocument document;
+    // Every sheet has a part of its own: one listed twice is read once, so that a workbook naming
+    // one small part a million times cannot make the reader parse it a million times.
+    QSet<QString> partsRead;
     for (const auto& [name, id] : std::as_const(sheets)) {
         const auto relationship = workbookRelationships.constFind(id);
         if (relationship == workbookRelationships.constEnd())
             return {std::nullopt,
                     QStringLiteral("a planilha está incompleta: a folha \"%1\" não tem conteúdo").arg(name)};
         // Chart sheets and macro sheets hold no cells to read.
-        if (!relationship->type.endsWith(QLatin1String("/worksheet")))
+        if (!relationship->type.endsWith(QLatin1String("/worksheet")) ||
+            partsRead.contains(relationship->target.toLower()))
             continue;
+        partsRead.insert(relationship->target.toLower());
+        if (document.sheets.size() >= SheetLimits::kMaxSheets)
+            return {std::nullopt, CellBudget::tooManySheets()};
         SheetTable table;
         table.name = name;
         if (!readWorksheet(relationship->target, table))

@@ -204,6 +204,14 @@ void TestSheetLimits::refused_data()
                  QByteArray("<text:p><text:s text:c=\"32767\"/><text:s text:c=\"32767\"/></text:p>").repeated(50000) +
                  "</table:table-cell></table:table-row></table:table>")
         << ods << QStringLiteral("uma célula da planilha passa de 1 MB de texto");
+    QTest::newRow("ods 20,000 sheets") << odsOf(QByteArray("<table:table/>").repeated(20000)) << ods
+                                       << QStringLiteral("a planilha passa de 10.000 folhas");
+    QTest::newRow("xlsx one sheet listed 20,000 times")
+        << zipOf({{"xl/workbook.xml",
+                   "<workbook><sheets>" +
+                       QByteArray("<sheet name=\"A\" r:id=\"rId1\" xmlns:r=\"urn:r\"/>").repeated(20000) +
+                       "</sheets></workbook>"}})
+        << xlsx << QStringLiteral("a planilha passa de 10.000 folhas");
     QTest::newRow("xlsx cell past the last column") << xlsxOf({{"F", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"}})
                                                     << xlsx << QStringLiteral("a planilha passa da coluna 16.384");
     QByteArray wideRows;
