@@ -12,6 +12,12 @@ namespace SheetLimits {
 // The bytes are counted as they come out of the inflater: the sizes a zip declares can lie.
 inline constexpr qint64 kMaxInflatedBytes = 256 * 1024 * 1024;
 
+// How far a part may inflate beyond its compressed size once it passes kRatioFloorBytes. Sheet XML
+// compresses ten to fifty times; a part of plain repetition a thousand times over is a bomb that
+// stays under kMaxInflatedBytes only to make the XML parser work for seconds on a tiny file.
+inline constexpr qint64 kMaxCompressionRatio = 1000;
+inline constexpr qint64 kRatioFloorBytes = 8 * 1024 * 1024;
+
 // Entries of one zip. A workbook holds a dozen parts, one per sheet and picture more.
 inline constexpr int kMaxZipEntries = 10000;
 

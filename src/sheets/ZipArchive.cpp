@@ -227,6 +227,11 @@ std::optional<QByteArray> ZipReader::inflateEntry(const Entry& entry, const char
             fail(tooLarge());
             return std::nullopt;
         }
+        if (size > SheetLimits::kRatioFloorBytes &&
+            size / std::max<qint64>(compressedSize, 1) > SheetLimits::kMaxCompressionRatio) {
+            fail(QStringLiteral("o arquivo compactado da planilha se expande mais de 1.000 vezes, como um ataque"));
+            return std::nullopt;
+        }
         if (size >= 0) {
             out.resize(size);
             if (inflateRaw(data, compressedSize, out.data(), size) != size) {

@@ -89,22 +89,29 @@ RawEntry stored(const QByteArray& name, const QByteArray& data)
             quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())))};
 }
 
-// A raw deflate stream of `mebibytes` MiB of zeros, made in milliseconds: one MiB compressed once
-// and ending on a full flush (so no block refers back into it), repeated, then an empty final block.
-QByteArray deflatedZeros(int mebibytes)
+// Raw deflate blocks of `data`, ending on a full flush: no later block refers back into them, so
+// such pieces can be laid one after another; `last` closes the stream.
+QByteArray deflatedPiece(const QByteArray& data, bool last = false)
 {
     z_stream stream{};
     deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    QByteArray zeros(1024 * 1024, '\0');
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
-    stream.avail_in = uInt(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-    stream.avail_out = uInt(chunk.size());
-    deflate(&stream, Z_FULL_FLUSH);
-    chunk.truncate(chunk.size() - stream.avail_out);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size())) + 64), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
+    out.truncate(out.size() - stream.avail_out);
     deflateEnd(&stream);
-    return chunk.repeated(mebibytes) + QByteArray("\x03\x00", 2);
+    return out;
+}
+
+// A deflate stream of `prefix`, `mebibytes` MiB of `unit` repeated, then `suffix`, made in
+// milliseconds: the repeated MiB is compressed once and its blocks laid down again and again.
+QByteArray deflatedRepetition(const QByteArray& prefix, const QByteArray& unit, int mebibytes, const QByteArray& suffix)
+{
+    const QByteArray mebibyte = unit.repeated(1024 * 1024 / unit.size());
+    return deflatedPiece(prefix) + deflatedPiece(mebibyte).repeated(mebibytes) + deflatedPiece(suffix, true);
 }
 
 QByteArray nested(int depth)
@@ -150,7 +157,7 @@ void TestSheetLimits::refused_data()
     const int csv = int(SheetFormat::Csv);
     const QString tooLarge = QStringLiteral("a planilha descompactada passa de 256 MB");
 
-    const QByteArray bomb = deflatedZeros(300);
+    const QByteArray bomb = deflatedRepetition({}, QByteArray(1, '\0'), 300, {});
     // The sizes the zip declares cannot be trusted: only what comes out of the inflater counts.
     QTest::newRow("zip bomb, lying sizes")
         << rawZip(
@@ -160,6 +167,11 @@ void TestSheetLimits::refused_data()
         << rawZip({{"xl/workbook.xml", 8, bomb, 300u << 20, 0}}) << xlsx << tooLarge;
     QTest::newRow("zip bomb, stored") << rawZip({{"xl/workbook.xml", 0, QByteArray(1, 'x'), 0xfffffff0u, 0}}) << xlsx
                                       << tooLarge;
+    // Under the limit, but a tiny file whose XML would keep the parser busy for seconds.
+    QTest::newRow("zip bomb of valid XML")
+        << rawZip({{"xl/workbook.xml", 8, deflatedRepetition("<workbook><sheets>", "<x/>", 50, "</sheets></workbook>"),
+                    50u << 20, 0}})
+        << xlsx << QStringLiteral("o arquivo compactado da planilha se expande mais de 1.000 vezes, como um ataque");
     QTest::newRow("too many entries") << manyEntries(10001) << ods
                                       << QStringLiteral("o arquivo compactado tem mais de 10.000 partes");
     QByteArray lyingCount = manyEntries(10001);
