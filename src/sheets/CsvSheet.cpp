@@ -73,6 +73,9 @@ bool isLineEnd(char c)
 
 SheetReadResult readCsv(const QByteArray& bytes)
 {
+    // Text in UTF-8 or Windows-1252 never holds a zero byte; a zip, a picture or UTF-16 text does.
+    if (bytes.contains('\0'))
+        return {std::nullopt, QStringLiteral("o arquivo não é uma planilha csv")};
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     const qsizetype begin = bom ? 3 : 0;
     const char separator = detectSeparator(bytes, begin);

@@ -247,6 +247,9 @@ void TestSheetLimits::refused_data()
     QTest::newRow("text as xlsx") << QByteArray("CÓD.;NOME\n1;x\n") << xlsx << notSheet;
     QTest::newRow("PDF as ods") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n") << ods << notSheet;
     QTest::newRow("empty as xlsx") << QByteArray() << xlsx << notSheet;
+    QTest::newRow("xlsx as csv") << xlsxOf({{"F", ""}}) << csv << QStringLiteral("o arquivo não é uma planilha csv");
+    QTest::newRow("UTF-16 text as csv") << QByteArray("\xFF\xFEM\0A\0;\0", 8) << csv
+                                        << QStringLiteral("o arquivo não é uma planilha csv");
     QTest::newRow("ods as xlsx") << odsOf("<table:table table:name=\"T\"/>") << xlsx
                                  << QStringLiteral("o arquivo não é uma planilha xlsx");
     QTest::newRow("xlsx as ods") << xlsxOf({{"F", ""}}) << ods << QStringLiteral("o arquivo não é uma planilha ods");
