@@ -8,6 +8,7 @@ namespace {
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kCalcExtension = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 const QString kDublinCore = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
 bool isElement(const SheetXml& xml, const QString& ns, QLatin1String name)
@@ -124,24 +125,28 @@ std::optional<SheetCell> OdsReader::readCell(SheetXml& xml)
         return fail(xml.error()), std::nullopt;
 
     SheetCell cell;
-    if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+    // LibreOffice stores a formula's error (#DIV/0!) as the number 0 and says so only in its own
+    // attribute: the error's text is what the sheet shows, not a zero price.
+    const bool error = attributes.value(kCalcExtension, QLatin1String("value-type")) == QLatin1String("error");
+    const bool numeric =
+        type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency");
+    if (numeric && !error) {
         bool ok = false;
         cell.number = attributes.value(kOffice, QLatin1String("value")).toDouble(&ok);
         if (ok) {
             cell.kind = SheetCell::Kind::Number;
             return cell;
         }
-    } else if (type == QLatin1String("boolean")) {
+    } else if (type == QLatin1String("boolean") && !error) {
         cell.kind = SheetCell::Kind::Boolean;
         cell.number = attributes.value(kOffice, QLatin1String("boolean-value")) == QLatin1String("true") ? 1 : 0;
         return cell;
-    } else if (type == QLatin1String("string") && attributes.hasAttribute(kOffice, QLatin1String("string-value"))) {
-        cell.kind = SheetCell::Kind::Text;
-        cell.text = attributes.value(kOffice, QLatin1String("string-value")).toString();
-        return cell;
     }
-    // Strings, dates, times, and numbers without a readable value: the text the cell shows.
-    cell.text = paragraphs.join(u'\n');
+    // Strings (a string-value attribute holds the text whole), dates, times, errors, and numbers
+    // without a readable value: the text the cell shows.
+    cell.text = type == QLatin1String("string") && attributes.hasAttribute(kOffice, QLatin1String("string-value"))
+                    ? attributes.value(kOffice, QLatin1String("string-value")).toString()
+                    : paragraphs.join(u'\n');
     if (!cell.text.isEmpty())
         cell.kind = SheetCell::Kind::Text;
     return cell;

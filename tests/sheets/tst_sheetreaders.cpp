@@ -115,8 +115,11 @@ void TestSheetReaders::read_data()
                  "</text:p></table:table-cell>"
                  "<table:table-cell office:value-type=\"float\" office:value=\"x\"><text:p>abc</text:p>"
                  "</table:table-cell><table:table-cell><text:p>sem tipo</text:p></table:table-cell>"
+                 "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" "
+                 "calcext:value-type=\"error\"><text:p>#DIV/0!</text:p></table:table-cell>"
                  "</table:table-row></table:table><table:table table:name=\"Vazia\"/>")
-        << ods << "|\n[T]\n1:t:  a b c \\td\\ne fg\\n\\nh |t:  valor  |t:02/01/2026|t:abc|t:sem tipo\n[Vazia]";
+        << ods
+        << "|\n[T]\n1:t:  a b c \\td\\ne fg\\n\\nh |t:  valor  |t:02/01/2026|t:abc|t:sem tipo|t:#DIV/0!\n[Vazia]";
 
     QTest::newRow("csv semicolon") << QByteArray("C\xC3\x93"
                                                  "D.;PRE\xC3\x87O\r\n1;\"1.234,56\"\r\n")
