@@ -22,6 +22,8 @@ private slots:
     void headingsOnly();
     void longDescriptionCut_data();
     void longDescriptionCut();
+    void manyRows_data();
+    void manyRows();
     void odsPackage();
     void xlsxWithoutTemporaryFolder();
 };
@@ -173,6 +175,36 @@ void TestSheetWriters::longDescriptionCut()
     const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
     QCOMPARE(document.sheets.size(), 1);
     COMPARE_TEXT(cellAt(document.sheets.first().rows.at(1), 7), QString(32766, u'a'));
+}
+
+void TestSheetWriters::manyRows_data()
+{
+    headingsOnly_data();
+}
+
+void TestSheetWriters::manyRows()
+{
+    // Parts of several megabytes reach the XML parser a piece at a time: characters of two and four
+    // bytes fall across the pieces' edges somewhere in here.
+    QFETCH(int, format);
+    ExportSheet sheet;
+    for (int i = 0; i < 8000; ++i) {
+        ExportRow row;
+        row.codigo = i;
+        row.nome = QStringLiteral("Ação número %1 ç😀").arg(i);
+        row.quant = i;
+        row.descricao = QStringLiteral("é").repeated(i % 50);
+        sheet.rows.append(row);
+    }
+    const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
+    QCOMPARE(document.sheets.size(), 1);
+    const QList<SheetRow>& rows = document.sheets.first().rows;
+    QCOMPARE(rows.size(), sheet.rows.size() + 1);
+    for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+        QCOMPARE(rows.at(i + 1).number, int(i + 2));
+        COMPARE_TEXT(cellAt(rows.at(i + 1), 1), sheet.rows.at(i).nome);
+        COMPARE_TEXT(cellAt(rows.at(i + 1), 7), sheet.rows.at(i).descricao);
+    }
 }
 
 void TestSheetWriters::odsPackage()
