@@ -7,7 +7,7 @@
 #include "sheets/ZipArchive.h"
 
 // What every sheet reader promises on any input: a document or a reason, never both; the cells
-// within the limits; text cells never empty; row numbers within the sheet, and rising where the
+// within the limits; text cells never empty, numbers always finite; row numbers within the sheet, and rising where the
 // format cannot say otherwise (ods and csv number their rows by position).
 inline void checkSheetResult(const SheetReadResult& result, bool rowsRise)
 {
@@ -23,8 +23,10 @@ inline void checkSheetResult(const SheetReadResult& result, bool rowsRise)
             last = row.number;
             FUZZ_CHECK(row.cells.size() <= SheetLimits::kMaxColumns);
             cells += row.cells.size();
-            for (const SheetCell& cell : row.cells)
+            for (const SheetCell& cell : row.cells) {
                 FUZZ_CHECK(cell.kind != SheetCell::Kind::Text || !cell.text.isEmpty());
+                FUZZ_CHECK(std::isfinite(cell.number));
+            }
         }
     }
     FUZZ_CHECK(cells <= SheetLimits::kMaxCells);

@@ -3,6 +3,8 @@
 #include "sheets/SheetXml.h"
 #include "sheets/ZipArchive.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
@@ -133,7 +135,7 @@ std::optional<SheetCell> OdsReader::readCell(SheetXml& xml)
     if (numeric && !error) {
         bool ok = false;
         cell.number = attributes.value(kOffice, QLatin1String("value")).toDouble(&ok);
-        if (ok) {
+        if (ok && std::isfinite(cell.number)) {
             cell.kind = SheetCell::Kind::Number;
             return cell;
         }

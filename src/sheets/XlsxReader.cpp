@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 const QString kDublinCore = QStringLiteral("http://purl.org/dc/elements/1.1/");
@@ -314,6 +316,8 @@ bool XlsxReader::readWorksheet(const QString& partName, SheetTable& table)
         } else if (type.isEmpty() || type == QLatin1String("n")) {
             bool ok = false;
             cell.number = value->trimmed().toDouble(&ok);
+            // "inf" and "nan" read as numbers here, and no sheet program writes them: text it is.
+            ok = ok && std::isfinite(cell.number);
             cell.kind = ok ? SheetCell::Kind::Number : SheetCell::Kind::Text;
             if (!ok)
                 cell.text = *value;

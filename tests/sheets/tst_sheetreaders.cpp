@@ -73,13 +73,14 @@ void TestSheetReaders::read_data()
                     "<row r=\"3\"><c r=\"B3\"><v>12.5</v></c><c r=\"C3\" t=\"b\"><v>1</v></c>"
                     "<c r=\"D3\" t=\"str\"><f>A1&amp;\"x\"</f><v>calc</v></c><c r=\"E3\" t=\"e\"><v>#DIV/0!</v></c>"
                     "<c r=\"F3\"><f>1+1</f></c><c r=\"G3\" s=\"1\"/></row>"
-                    "<row><c><v>1</v></c><c><v>-2E-3</v></c><c r=\"E4\" t=\"b\"><v>0</v></c></row>"}},
+                    "<row><c><v>1</v></c><c><v>-2E-3</v></c><c r=\"E4\" t=\"b\"><v>0</v></c></row>"
+                    "<row><c><v>inf</v></c><c><v>nan</v></c><c><v>1,5</v></c></row>"}},
                   "<si><t>plain</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">ch </t></r>"
                   "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>",
                   "<dc:title>Cotação — processo 9</dc:title><dc:subject>Prefeitura</dc:subject>")
         << xlsx
         << "Cotação — processo 9|Prefeitura\n[Folha1]\n1:t:plain||t:rich |t:inline\n"
-           "3:|n:12.5|b:1|t:calc|t:#DIV/0!\n4:n:1|n:-0.002|||b:0";
+           "3:|n:12.5|b:1|t:calc|t:#DIV/0!\n4:n:1|n:-0.002|||b:0\n5:t:inf|t:nan|t:1,5";
     QTest::newRow("xlsx escapes, sheets, absolute target")
         << xlsxOf({{"Um", "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>a_x000D_b_x005F_x0041_</t></is></c></row>"},
                    {"Dois", "<row r=\"1\"><c r=\"c1\"><v>7</v></c></row><row r=\"5\"/>"}})
@@ -115,11 +116,13 @@ void TestSheetReaders::read_data()
                  "</text:p></table:table-cell>"
                  "<table:table-cell office:value-type=\"float\" office:value=\"x\"><text:p>abc</text:p>"
                  "</table:table-cell><table:table-cell><text:p>sem tipo</text:p></table:table-cell>"
+                 "<table:table-cell office:value-type=\"float\" "
+                 "office:value=\"INF\"><text:p>∞</text:p></table:table-cell>"
                  "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" "
                  "calcext:value-type=\"error\"><text:p>#DIV/0!</text:p></table:table-cell>"
                  "</table:table-row></table:table><table:table table:name=\"Vazia\"/>")
         << ods
-        << "|\n[T]\n1:t:  a b c \\td\\ne fg\\n\\nh |t:  valor  |t:02/01/2026|t:abc|t:sem tipo|t:#DIV/0!\n[Vazia]";
+        << "|\n[T]\n1:t:  a b c \\td\\ne fg\\n\\nh |t:  valor  |t:02/01/2026|t:abc|t:sem tipo|t:∞|t:#DIV/0!\n[Vazia]";
 
     QTest::newRow("csv semicolon") << QByteArray("C\xC3\x93"
                                                  "D.;PRE\xC3\x87O\r\n1;\"1.234,56\"\r\n")
