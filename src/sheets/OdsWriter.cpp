@@ -50,6 +50,12 @@ QString xmlSafe(const QString& text)
 void writeParagraph(QXmlStreamWriter& xml, QStringView line)
 {
     xml.writeStartElement(kText, QStringLiteral("p"));
+    // Most texts have single spaces between words only: written as they are.
+    if (!line.startsWith(u' ') && !line.endsWith(u' ') && !line.contains(u'\t') && !line.contains(u"  ")) {
+        xml.writeCharacters(line.toString());
+        xml.writeEndElement();
+        return;
+    }
     QString pending;
     qsizetype i = 0;
     while (i < line.size()) {
