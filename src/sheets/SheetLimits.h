@@ -33,9 +33,9 @@ inline constexpr qint64 kMaxCells = 2000000;
 // Sheets of one document, as in LibreOffice; each costs memory even when empty.
 inline constexpr int kMaxSheets = 10000;
 
-// The largest row and column a sheet may have, as in Excel (LibreOffice's larger sheets reach
-// 16,777,216 rows). Only cells with content are held to them: LibreOffice writes the empty rest of
-// a sheet as one row repeated up to the last row, and that is skipped without being expanded.
+// The last row and column a sheet may have: LibreOffice's larger sheets reach 16,777,216 rows
+// (Excel stops at 1,048,576), both stop at column 16,384. Only cells with content are held to them: LibreOffice writes
+// the empty rest of a sheet as one row repeated up to the last row, and that is skipped without being expanded.
 inline constexpr qint64 kMaxRows = 16777216;
 inline constexpr qint64 kMaxColumns = 16384;
 
