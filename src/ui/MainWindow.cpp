@@ -7,6 +7,7 @@
 #include "common/Prompter.h"
 #include "header/HeaderLine.h"
 #include "products/QuotationState.h"
+#include "products/TypedEntry.h"
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
@@ -149,7 +150,7 @@ void MainWindow::wireView(MainWindowControls::View view)
             SelectAllOnFocus::install(edit);
         // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which
         // quotes it between double quotes: neither character gets in, typed or pasted.
-        c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
+        c.marca->setValidator(new EditTextRule(true, kBrandRefusedCharacters, c.marca));
         // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
         m_priceRule = PriceTextRule::install(c.vr_unitario);
         for (QPushButton* button : {c.prox, c.volta, c.anterior})
