@@ -8,6 +8,7 @@
 #include "header/HeaderLine.h"
 #include "products/QuotationState.h"
 #include "products/TypedEntry.h"
+#include "sheets/SheetCommands.h"
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
@@ -114,6 +115,8 @@ void MainWindow::installPlatformLayer()
     connect(c.Listagem1, &QAction::triggered, this, &MainWindow::Listagem1Click);
     connect(c.Conferncia1, &QAction::triggered, this, &MainWindow::Conferncia1Click);
     connect(c.Propostafinal1, &QAction::triggered, this, &MainWindow::Propostafinal1Click);
+    connect(c.Exportarplanilha1, &QAction::triggered, this, &MainWindow::Exportarplanilha1Click);
+    connect(c.Importarplanilha1, &QAction::triggered, this, &MainWindow::Importarplanilha1Click);
 }
 
 void MainWindow::wireView(MainWindowControls::View view)
