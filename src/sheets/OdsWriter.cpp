@@ -1,0 +1,428 @@
+#include "sheets/SheetFormats.h"
+
+#include "sheets/ZipArchive.h"
+
+#include <QLocale>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString kNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
+const QString kMeta = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
+const QString kDc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString kConfig = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
+const QString kManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+const QString kOf = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:of:1.2");
+const QString kVersion = QStringLiteral("1.2");
+const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
+
+// Column widths, in heading order.
+const char* const kWidths[ExportLayout::kColumns] = {"1.8cm", "8cm", "2cm", "2.4cm", "3.4cm", "4.4cm", "3cm", "12cm"};
+
+// Characters XML 1.0 cannot carry at all (controls other than tab and line feed, lone surrogates);
+// they are dropped rather than making the whole file unreadable.
+QString xmlSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate() || (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0xFFFE ||
+                   c.unicode() == 0xFFFF) {
+            continue;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One paragraph under the format's white-space rule: a space is written as itself only between
+// two other characters; runs, leading and trailing spaces go as <text:s/>, tabs as <text:tab/>.
+void writeParagraph(QXmlStreamWriter& xml, QStringView line)
+{
+    xml.writeStartElement(kText, QStringLiteral("p"));
+    QString pending;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const QChar c = line[i];
+        if (c == u'\t') {
+            xml.writeCharacters(pending);
+            pending.clear();
+            xml.writeEmptyElement(kText, QStringLiteral("tab"));
+            ++i;
+            continue;
+        }
+        if (c != u' ') {
+            pending += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < line.size() && line[i + run] == u' ')
+            ++run;
+        const bool inner =
+            !pending.isEmpty() && i > 0 && line[i - 1] != u'\t' && i + run < line.size() && line[i + run] != u'\t';
+        if (run == 1 && inner) {
+            pending += u' ';
+        } else {
+            xml.writeCharacters(pending);
+            pending.clear();
+            xml.writeEmptyElement(kText, QStringLiteral("s"));
+            if (run > 1)
+                xml.writeAttribute(kText, QStringLiteral("c"), QString::number(run));
+        }
+        i += run;
+    }
+    xml.writeCharacters(pending);
+    xml.writeEndElement();
+}
+
+void writeTextCell(QXmlStreamWriter& xml, const QString& styleName, const QString& text, const QString& validation = {})
+{
+    xml.writeStartElement(kTable, QStringLiteral("table-cell"));
+    xml.writeAttribute(kTable, QStringLiteral("style-name"), styleName);
+    if (!validation.isEmpty())
+        xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), validation);
+    const QString safe = xmlSafe(ExportLayout::cellText(text));
+    if (!safe.isEmpty()) {
+        xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
+        for (const QStringView line : QStringView(safe).split(u'\n'))
+            writeParagraph(xml, line);
+    }
+    xml.writeEndElement();
+}
+
+// The number as office:value, in the shortest text that reads back as the same double, and the
+// shown text as the program would show it (it is recomputed on opening anyway).
+void writeNumberCell(QXmlStreamWriter& xml, const QString& styleName, double value, const QString& shown,
+                     const QString& formula = {}, const QString& validation = {})
+{
+    xml.writeStartElement(kTable, QStringLiteral("table-cell"));
+    xml.writeAttribute(kTable, QStringLiteral("style-name"), styleName);
+    if (!validation.isEmpty())
+        xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), validation);
+    if (!formula.isEmpty())
+        xml.writeAttribute(kTable, QStringLiteral("formula"), formula);
+    xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
+    xml.writeAttribute(kOffice, QStringLiteral("value"), QString::number(value, 'g', QLocale::FloatingPointShortest));
+    xml.writeTextElement(kText, QStringLiteral("p"), shown);
+    xml.writeEndElement();
+}
+
+void startDocument(QXmlStreamWriter& xml, const QString& root, const QList<std::pair<QString, QString>>& namespaces)
+{
+    xml.writeStartDocument();
+    for (const auto& [prefix, uri] : namespaces)
+        xml.writeNamespace(uri, prefix);
+    xml.writeStartElement(kOffice, root);
+    xml.writeAttribute(kOffice, QStringLiteral("version"), kVersion);
+}
+
+void writeStyle(QXmlStreamWriter& xml, const QString& name, const QString& family)
+{
+    xml.writeStartElement(kStyle, QStringLiteral("style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), name);
+    xml.writeAttribute(kStyle, QStringLiteral("family"), family);
+}
+
+void writeNumberStyle(QXmlStreamWriter& xml, const QString& name, int decimals, int minDecimals)
+{
+    xml.writeStartElement(kNumber, QStringLiteral("number-style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), name);
+    xml.writeEmptyElement(kNumber, QStringLiteral("number"));
+    xml.writeAttribute(kNumber, QStringLiteral("decimal-places"), QString::number(decimals));
+    xml.writeAttribute(kNumber, QStringLiteral("min-decimal-places"), QString::number(minDecimals));
+    xml.writeAttribute(kNumber, QStringLiteral("min-integer-digits"), QStringLiteral("1"));
+    xml.writeAttribute(kNumber, QStringLiteral("grouping"), QStringLiteral("true"));
+    xml.writeEndElement();
+}
+
+// A cell style: its number format (or none), whether the supplier may type in it, bold, wrapped.
+void writeCellStyle(QXmlStreamWriter& xml, const QString& name, const QString& dataStyle, bool unlocked,
+                    bool bold = false, bool wrap = false)
+{
+    writeStyle(xml, name, QStringLiteral("table-cell"));
+    xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"), QStringLiteral("Default"));
+    if (!dataStyle.isEmpty())
+        xml.writeAttribute(kStyle, QStringLiteral("data-style-name"), dataStyle);
+    xml.writeEmptyElement(kStyle, QStringLiteral("table-cell-properties"));
+    xml.writeAttribute(kStyle, QStringLiteral("vertical-align"), QStringLiteral("top"));
+    if (wrap)
+        xml.writeAttribute(kFo, QStringLiteral("wrap-option"), QStringLiteral("wrap"));
+    xml.writeAttribute(kStyle, QStringLiteral("cell-protect"),
+                       unlocked ? QStringLiteral("none") : QStringLiteral("protected"));
+    if (bold) {
+        xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+        xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
+        xml.writeAttribute(kStyle, QStringLiteral("font-weight-asian"), QStringLiteral("bold"));
+        xml.writeAttribute(kStyle, QStringLiteral("font-weight-complex"), QStringLiteral("bold"));
+    }
+    xml.writeEndElement();
+}
+
+void writeValidation(QXmlStreamWriter& xml, const QString& name, const QString& condition, const QString& cell,
+                     const QString& title, const QString& message, const QString& errorMessage)
+{
+    xml.writeStartElement(kTable, QStringLiteral("content-validation"));
+    xml.writeAttribute(kTable, QStringLiteral("name"), name);
+    xml.writeAttribute(kTable, QStringLiteral("condition"), condition);
+    xml.writeAttribute(kTable, QStringLiteral("allow-empty-cell"), QStringLiteral("true"));
+    xml.writeAttribute(kTable, QStringLiteral("base-cell-address"),
+                       QStringLiteral("'%1'.%2").arg(ExportLayout::sheetName(), cell));
+    xml.writeStartElement(kTable, QStringLiteral("help-message"));
+    xml.writeAttribute(kTable, QStringLiteral("title"), title);
+    xml.writeAttribute(kTable, QStringLiteral("display"), QStringLiteral("true"));
+    xml.writeTextElement(kText, QStringLiteral("p"), message);
+    xml.writeEndElement();
+    xml.writeStartElement(kTable, QStringLiteral("error-message"));
+    xml.writeAttribute(kTable, QStringLiteral("title"), title);
+    xml.writeAttribute(kTable, QStringLiteral("display"), QStringLiteral("true"));
+    xml.writeAttribute(kTable, QStringLiteral("message-type"), QStringLiteral("stop"));
+    xml.writeTextElement(kText, QStringLiteral("p"), errorMessage);
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+QByteArray contentXml(const ExportSheet& sheet)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, QStringLiteral("document-content"),
+                  {{QStringLiteral("office"), kOffice},
+                   {QStringLiteral("style"), kStyle},
+                   {QStringLiteral("text"), kText},
+                   {QStringLiteral("table"), kTable},
+                   {QStringLiteral("fo"), kFo},
+                   {QStringLiteral("number"), kNumber},
+                   {QStringLiteral("of"), kOf}});
+
+    xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+    writeNumberStyle(xml, QStringLiteral("N0"), 0, 0);
+    writeNumberStyle(xml, QStringLiteral("N2"), 2, 2);
+    writeNumberStyle(xml, QStringLiteral("N3"), 3, 0);
+    writeNumberStyle(xml, QStringLiteral("N4"), 4, 4);
+    for (int column = 0; column < ExportLayout::kColumns; ++column) {
+        writeStyle(xml, QStringLiteral("co%1").arg(column + 1), QStringLiteral("table-column"));
+        xml.writeEmptyElement(kStyle, QStringLiteral("table-column-properties"));
+        xml.writeAttribute(kStyle, QStringLiteral("column-width"), QString::fromLatin1(kWidths[column]));
+        xml.writeEndElement();
+    }
+    writeStyle(xml, QStringLiteral("ta1"), QStringLiteral("table"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("table-properties"));
+    xml.writeAttribute(kTable, QStringLiteral("display"), QStringLiteral("true"));
+    xml.writeEndElement();
+    writeCellStyle(xml, QStringLiteral("heading"), {}, false, true, true);
+    writeCellStyle(xml, QStringLiteral("text"), {}, false);
+    writeCellStyle(xml, QStringLiteral("code"), QStringLiteral("N0"), false);
+    writeCellStyle(xml, QStringLiteral("quantity"), QStringLiteral("N3"), false);
+    writeCellStyle(xml, QStringLiteral("price"), QStringLiteral("N4"), true);
+    writeCellStyle(xml, QStringLiteral("brand"), {}, true);
+    writeCellStyle(xml, QStringLiteral("total"), QStringLiteral("N2"), false);
+    writeCellStyle(xml, QStringLiteral("description"), {}, false, false, true);
+    xml.writeEndElement(); // automatic-styles
+
+    xml.writeStartElement(kOffice, QStringLiteral("body"));
+    xml.writeStartElement(kOffice, QStringLiteral("spreadsheet"));
+    const QString priceValidation = QStringLiteral("price");
+    const QString brandValidation = QStringLiteral("brand");
+    if (!sheet.rows.isEmpty()) {
+        xml.writeStartElement(kTable, QStringLiteral("content-validations"));
+        writeValidation(xml, priceValidation,
+                        QStringLiteral("of:cell-content-is-decimal-number() and cell-content()>=0"),
+                        QStringLiteral("E2"), ExportPrompts::priceTitle(), ExportPrompts::priceMessage(),
+                        ExportPrompts::priceErrorMessage());
+        writeValidation(xml, brandValidation,
+                        QStringLiteral("of:cell-content-text-length()<=%1").arg(ExportLayout::kMaxBrandChars),
+                        QStringLiteral("F2"), ExportPrompts::brandTitle(), ExportPrompts::brandMessage(),
+                        ExportPrompts::brandErrorMessage());
+        xml.writeEndElement();
+    }
+
+    xml.writeStartElement(kTable, QStringLiteral("table"));
+    xml.writeAttribute(kTable, QStringLiteral("name"), ExportLayout::sheetName());
+    xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("ta1"));
+    // Protected without a key: the supplier may type only where the cell style says "none".
+    xml.writeAttribute(kTable, QStringLiteral("protected"), QStringLiteral("true"));
+    for (int column = 0; column < ExportLayout::kColumns; ++column) {
+        xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
+        xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("co%1").arg(column + 1));
+    }
+    xml.writeStartElement(kTable, QStringLiteral("table-row"));
+    for (const QString& heading : ExportLayout::headings())
+        writeTextCell(xml, QStringLiteral("heading"), heading);
+    xml.writeEndElement();
+
+    qsizetype rowNumber = 2;
+    for (const ExportRow& row : sheet.rows) {
+        xml.writeStartElement(kTable, QStringLiteral("table-row"));
+        writeNumberCell(xml, QStringLiteral("code"), row.codigo, QString::number(row.codigo));
+        writeTextCell(xml, QStringLiteral("text"), row.nome);
+        writeTextCell(xml, QStringLiteral("text"), row.unidade);
+        writeNumberCell(xml, QStringLiteral("quantity"), row.quant,
+                        brazil.toString(row.quant, 'f', QLocale::FloatingPointShortest));
+        if (row.valor == 0) {
+            xml.writeEmptyElement(kTable, QStringLiteral("table-cell"));
+            xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("price"));
+            xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), priceValidation);
+        } else {
+            writeNumberCell(xml, QStringLiteral("price"), row.valor, brazil.toString(row.valor, 'f', 4), {},
+                            priceValidation);
+        }
+        writeTextCell(xml, QStringLiteral("brand"), row.marca, brandValidation);
+        writeNumberCell(xml, QStringLiteral("total"), row.total, brazil.toString(row.total, 'f', 2),
+                        QStringLiteral("of:=TRUNC([.D%1]*[.E%1];2)").arg(rowNumber));
+        writeTextCell(xml, QStringLiteral("description"), row.descricao);
+        xml.writeEndElement();
+        ++rowNumber;
+    }
+    xml.writeEndElement(); // table
+    xml.writeEndElement(); // spreadsheet
+    xml.writeEndElement(); // body
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray stylesXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(
+        xml, QStringLiteral("document-styles"),
+        {{QStringLiteral("office"), kOffice}, {QStringLiteral("style"), kStyle}, {QStringLiteral("fo"), kFo}});
+    xml.writeStartElement(kOffice, QStringLiteral("styles"));
+    writeStyle(xml, QStringLiteral("Default"), QStringLiteral("table-cell"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+    xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("pm1"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
+    xml.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("landscape"));
+    xml.writeAttribute(kFo, QStringLiteral("page-width"), QStringLiteral("29.7cm"));
+    xml.writeAttribute(kFo, QStringLiteral("page-height"), QStringLiteral("21cm"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("master-page"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Default"));
+    xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"), QStringLiteral("pm1"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray metaXml(const ExportSheet& sheet)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, QStringLiteral("document-meta"),
+                  {{QStringLiteral("office"), kOffice}, {QStringLiteral("meta"), kMeta}, {QStringLiteral("dc"), kDc}});
+    xml.writeStartElement(kOffice, QStringLiteral("meta"));
+    xml.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Cotação de Preços"));
+    xml.writeTextElement(kDc, QStringLiteral("title"), xmlSafe(ExportLayout::title(sheet.processo)));
+    xml.writeTextElement(kDc, QStringLiteral("subject"), xmlSafe(sheet.comprador));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+void writeConfigItem(QXmlStreamWriter& xml, const QString& name, const QString& type, const QString& value)
+{
+    xml.writeStartElement(kConfig, QStringLiteral("config-item"));
+    xml.writeAttribute(kConfig, QStringLiteral("name"), name);
+    xml.writeAttribute(kConfig, QStringLiteral("type"), type);
+    xml.writeCharacters(value);
+    xml.writeEndElement();
+}
+
+// The view settings that freeze the headings: the window split below row 1, the lower pane active.
+QByteArray settingsXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, QStringLiteral("document-settings"),
+                  {{QStringLiteral("office"), kOffice}, {QStringLiteral("config"), kConfig}});
+    xml.writeStartElement(kOffice, QStringLiteral("settings"));
+    xml.writeStartElement(kConfig, QStringLiteral("config-item-set"));
+    xml.writeAttribute(kConfig, QStringLiteral("name"), QStringLiteral("ooo:view-settings"));
+    xml.writeStartElement(kConfig, QStringLiteral("config-item-map-indexed"));
+    xml.writeAttribute(kConfig, QStringLiteral("name"), QStringLiteral("Views"));
+    xml.writeStartElement(kConfig, QStringLiteral("config-item-map-entry"));
+    writeConfigItem(xml, QStringLiteral("ViewId"), QStringLiteral("string"), QStringLiteral("view1"));
+    xml.writeStartElement(kConfig, QStringLiteral("config-item-map-named"));
+    xml.writeAttribute(kConfig, QStringLiteral("name"), QStringLiteral("Tables"));
+    xml.writeStartElement(kConfig, QStringLiteral("config-item-map-entry"));
+    xml.writeAttribute(kConfig, QStringLiteral("name"), ExportLayout::sheetName());
+    const QString shortType = QStringLiteral("short");
+    const QString intType = QStringLiteral("int");
+    writeConfigItem(xml, QStringLiteral("HorizontalSplitMode"), shortType, QStringLiteral("0"));
+    writeConfigItem(xml, QStringLiteral("VerticalSplitMode"), shortType, QStringLiteral("2"));
+    writeConfigItem(xml, QStringLiteral("HorizontalSplitPosition"), intType, QStringLiteral("0"));
+    writeConfigItem(xml, QStringLiteral("VerticalSplitPosition"), intType, QStringLiteral("1"));
+    writeConfigItem(xml, QStringLiteral("ActiveSplitRange"), shortType, QStringLiteral("2"));
+    writeConfigItem(xml, QStringLiteral("PositionLeft"), intType, QStringLiteral("0"));
+    writeConfigItem(xml, QStringLiteral("PositionRight"), intType, QStringLiteral("0"));
+    writeConfigItem(xml, QStringLiteral("PositionTop"), intType, QStringLiteral("0"));
+    writeConfigItem(xml, QStringLiteral("PositionBottom"), intType, QStringLiteral("1"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    writeConfigItem(xml, QStringLiteral("ActiveTable"), QStringLiteral("string"), ExportLayout::sheetName());
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray manifestXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeNamespace(kManifest, QStringLiteral("manifest"));
+    xml.writeStartElement(kManifest, QStringLiteral("manifest"));
+    xml.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
+    const auto entry = [&](const QString& path, const QString& type) {
+        xml.writeEmptyElement(kManifest, QStringLiteral("file-entry"));
+        xml.writeAttribute(kManifest, QStringLiteral("full-path"), path);
+        if (path == QLatin1String("/"))
+            xml.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
+        xml.writeAttribute(kManifest, QStringLiteral("media-type"), type);
+    };
+    entry(QStringLiteral("/"), kMimeType);
+    for (const char* part : {"content.xml", "styles.xml", "meta.xml", "settings.xml"})
+        entry(QString::fromLatin1(part), QStringLiteral("text/xml"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> writeOds(const ExportSheet& sheet, QString* error)
+{
+    ZipWriter zip;
+    // Programs tell the format by this first entry, stored so that its text sits at a fixed offset.
+    zip.addStored(QStringLiteral("mimetype"), kMimeType.toLatin1());
+    const bool ok = zip.addDeflated(QStringLiteral("content.xml"), contentXml(sheet)) &&
+                    zip.addDeflated(QStringLiteral("styles.xml"), stylesXml()) &&
+                    zip.addDeflated(QStringLiteral("meta.xml"), metaXml(sheet)) &&
+                    zip.addDeflated(QStringLiteral("settings.xml"), settingsXml()) &&
+                    zip.addDeflated(QStringLiteral("META-INF/manifest.xml"), manifestXml());
+    if (!ok) {
+        *error = QStringLiteral("não foi possível compactar a planilha ods (memória insuficiente)");
+        return std::nullopt;
+    }
+    return zip.finish();
+}

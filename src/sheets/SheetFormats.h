@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sheets/SheetData.h"
+
+// One reader and one writer per format, behind readSheet and writeSheet.
+SheetReadResult readXlsx(const QByteArray& bytes);
+SheetReadResult readOds(const QByteArray& bytes);
+SheetReadResult readCsv(const QByteArray& bytes);
+
+std::optional<QByteArray> writeXlsx(const ExportSheet& sheet, QString* error);
+std::optional<QByteArray> writeOds(const ExportSheet& sheet, QString* error);
+std::optional<QByteArray> writeCsv(const ExportSheet& sheet, QString* error);
+
+// What every format's sheet shows: its name and the headings of row 1, in column order.
+namespace ExportLayout {
+QString sheetName();
+QStringList headings();
+// Document title, "Cotação — processo " followed by the bid's process number.
+QString title(const QString& processo);
+// A text as it goes into a cell: descriptions longer than a cell holds are cut.
+QString cellText(const QString& text);
+
+inline constexpr int kColumns = 8;
+inline constexpr int kPriceColumn = 4; // E, "VALOR UNIT."
+inline constexpr int kBrandColumn = 5; // F, "MARCA"
+inline constexpr int kMaxBrandChars = 20;
+} // namespace ExportLayout
+
+// The input prompts of the two columns the supplier fills in.
+namespace ExportPrompts {
+QString priceTitle();
+QString priceMessage();
+QString priceErrorMessage();
+QString brandTitle();
+QString brandMessage();
+QString brandErrorMessage();
+} // namespace ExportPrompts

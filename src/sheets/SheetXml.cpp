@@ -1,0 +1,74 @@
+#include "sheets/SheetXml.h"
+
+#include "sheets/SheetLimits.h"
+
+SheetXml::SheetXml(const QByteArray& data, const QString& partName) : m_xml(data), m_part(partName)
+{
+    m_xml.setNamespaceProcessing(true);
+}
+
+bool SheetXml::fail(const QString& error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+    return false;
+}
+
+bool SheetXml::next()
+{
+    if (!m_error.isEmpty())
+        return false;
+    while (!m_xml.atEnd()) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            return fail(QStringLiteral("a planilha traz uma declaração de DTD ou de entidades (%1), o que não é aceito")
+                            .arg(m_part));
+        case QXmlStreamReader::StartElement:
+            if (++m_depth > SheetLimits::kMaxXmlDepth)
+                return fail(QStringLiteral("o XML da planilha (%1) passa de %2 níveis")
+                                .arg(m_part)
+                                .arg(SheetLimits::kMaxXmlDepth));
+            return true;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            return true;
+        case QXmlStreamReader::Characters:
+            return true;
+        case QXmlStreamReader::EntityReference:
+            return fail(QStringLiteral("a planilha traz uma declaração de DTD ou de entidades (%1), o que não é aceito")
+                            .arg(m_part));
+        case QXmlStreamReader::Invalid:
+            return fail(
+                QStringLiteral("o XML da planilha está danificado (%1, linha %2)").arg(m_part).arg(m_xml.lineNumber()));
+        default:
+            break;
+        }
+    }
+    if (m_xml.hasError())
+        return fail(
+            QStringLiteral("o XML da planilha está danificado (%1, linha %2)").arg(m_part).arg(m_xml.lineNumber()));
+    return false;
+}
+
+bool SheetXml::skipElement()
+{
+    const int depth = m_depth;
+    while (next()) {
+        if (isEnd() && m_depth < depth)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> SheetXml::elementText()
+{
+    const int depth = m_depth;
+    QString text;
+    while (next()) {
+        if (isEnd() && m_depth < depth)
+            return text;
+        if (isText())
+            text += m_xml.text();
+    }
+    return std::nullopt;
+}
