@@ -105,6 +105,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
         table->verticalHeader()->hide();
         // Every row has one line: fixed heights spare the view from measuring a hundred thousand.
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->horizontalHeader()->setStretchLastSection(true);
         table->setColumnWidth(0, 60);
         table->setColumnWidth(1, 200);
