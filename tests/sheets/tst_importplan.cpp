@@ -375,7 +375,8 @@ void TestImportPlan::rowErrors()
 {
     const QVector<dad_prod> products = {product(1, QStringLiteral("A")), product(2, QStringLiteral("B")),
                                         product(3, QStringLiteral("C")), product(4, QStringLiteral("D")),
-                                        product(5, QStringLiteral("E"))};
+                                        product(5, QStringLiteral("E")), product(6, QStringLiteral("F")),
+                                        product(7, QStringLiteral("G"))};
     const SheetTable table = sheet({
         {number(9), kEmpty, number(1)},                                      // 2
         {number(2), kEmpty, number(1)},                                      // 3
@@ -385,6 +386,8 @@ void TestImportPlan::rowErrors()
         {text(QStringLiteral("x")), kEmpty, number(1)},                      // 7
         {number(5), kEmpty, number(-2)},                                     // 8
         {number(1), kEmpty, number(1), text(QStringLiteral("OK"))},          // 9
+        {number(6), kEmpty, number(1), text(QStringLiteral("✓ OK"))},        // 10
+        {number(7), kEmpty, text(QStringLiteral("1,00001"))},                // 11
     });
     const ImportPlan p = plan(table, products);
     QCOMPARE(errorLines(p), (QStringList{
@@ -395,10 +398,12 @@ void TestImportPlan::rowErrors()
                                 "6: a marca tem mais de 20 caracteres",
                                 "7: a linha não tem um código de produto",
                                 "8: o preço é negativo",
+                                "10: a marca tem o caractere \"✓\", que não pode ser gravado",
+                                "11: o preço tem mais de 4 casas decimais",
                             }));
     QCOMPARE(p.changes.size(), 1);
     QCOMPARE(p.changes.at(0).codigo, 1);
-    QVERIFY(p.summaryLine().endsWith(QStringLiteral("7 linhas com erro")));
+    QVERIFY(p.summaryLine().endsWith(QStringLiteral("9 linhas com erro")));
 }
 
 void TestImportPlan::applyStoresThePlan()
