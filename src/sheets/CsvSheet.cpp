@@ -22,7 +22,7 @@ char detectSeparator(const QByteArray& bytes, qsizetype start)
     std::array<qint64, 3> counts = {0, 0, 0};
     bool quoted = false;
     // Headings fit in far less; a first line of 100 MB is refused later, by its cells' size.
-    const qsizetype scanEnd = std::min<qsizetype>(bytes.size(), start + 4 * SheetLimits::kMaxCsvCellBytes);
+    const qsizetype scanEnd = std::min<qsizetype>(bytes.size(), start + 4 * SheetLimits::kMaxCellTextBytes);
     for (qsizetype i = start; i < scanEnd; ++i) {
         const char c = bytes.at(i);
         if (c == '"') {
@@ -42,15 +42,31 @@ char detectSeparator(const QByteArray& bytes, qsizetype start)
     return candidates[best];
 }
 
+// A field as found in the bytes: an unquoted one where it is in the file, a quoted one, copied
+// out without its quotes, in the pool of quoted fields. Plain values in flat lists: a file of two
+// million tiny cells must be refused as quickly as it is read.
+struct ByteField
+{
+    qsizetype start = 0;
+    qsizetype size = 0;
+    bool quoted = false;
+};
+
 struct ByteRow
 {
     qint64 number = 0;
-    QList<QByteArray> fields;
+    qsizetype firstField = 0;
+    qsizetype fieldCount = 0;
 };
 
-QString lineTooLong(qint64 line)
+QString cellTooLong(qint64 line)
 {
     return QStringLiteral("a linha %1 da planilha tem uma célula de mais de 1 MB").arg(line);
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -58,102 +74,119 @@ QString lineTooLong(qint64 line)
 SheetReadResult readCsv(const QByteArray& bytes)
 {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const qsizetype start = bom ? 3 : 0;
-    const char separator = detectSeparator(bytes, start);
+    const qsizetype begin = bom ? 3 : 0;
+    const char separator = detectSeparator(bytes, begin);
+    const char* const data = bytes.constData();
+    const qsizetype end = bytes.size();
     CellBudget budget;
 
-    // Split into rows of byte fields first: the separators, quotes and line ends are ASCII in both
+    // Split into rows of fields first: the separators, quotes and line ends are ASCII in both
     // encodings the file may be in, and the encoding is only known once every field has been seen.
+    QList<ByteField> fields;
+    QByteArray quotedPool;
     QList<ByteRow> rows;
-    ByteRow row;
-    QByteArray field;
-    qint64 line = 1;
-    bool quoted = false;    // inside a quoted field
-    bool fieldOpen = false; // something of the current row was read
-    const char* p = bytes.constData() + start;
-    const char* const end = bytes.constData() + bytes.size();
-    auto endField = [&]() -> bool {
-        row.fields.append(field);
-        field.clear();
-        return budget.take(1);
+    qint64 line = 1; // the record's number, as the spreadsheet programs count them
+    ByteRow row{line, 0, 0};
+    const auto closeRow = [&] {
+        // Trailing empty cells are left out, and so is a row left with none.
+        while (row.fieldCount > 0 && fields.at(row.firstField + row.fieldCount - 1).size == 0)
+            --row.fieldCount;
+        fields.resize(row.firstField + row.fieldCount);
+        if (row.fieldCount > 0)
+            rows.append(row);
     };
-    auto endRow = [&]() -> bool {
-        if (!endField())
-            return false;
-        while (!row.fields.isEmpty() && row.fields.last().isEmpty())
-            row.fields.removeLast();
-        if (!row.fields.isEmpty())
-            rows.append(std::move(row));
-        row = ByteRow();
-        fieldOpen = false;
-        return true;
-    };
-    row.number = 1;
+    qsizetype p = begin;
     while (p < end) {
-        const char c = *p++;
-        if (quoted) {
-            if (c == '"') {
-                if (p < end && *p == '"') {
-                    field.append('"');
-                    ++p;
-                } else {
-                    quoted = false;
+        ByteField field;
+        if (data[p] == '"') {
+            // Quoted: up to the next lone quote; two quotes are one. Whatever follows the closing
+            // quote up to the separator is kept as it stands, as the spreadsheet programs do.
+            field.quoted = true;
+            field.start = quotedPool.size();
+            ++p;
+            while (p < end) {
+                const char c = data[p++];
+                if (c == '"') {
+                    if (p < end && data[p] == '"') {
+                        quotedPool.append('"');
+                        ++p;
+                        continue;
+                    }
+                    while (p < end && data[p] != separator && !isLineEnd(data[p]) &&
+                           quotedPool.size() - field.start <= SheetLimits::kMaxCellTextBytes)
+                        quotedPool.append(data[p++]);
+                    break;
                 }
-            } else {
-                field.append(c);
+                quotedPool.append(c);
+                if (quotedPool.size() - field.start > SheetLimits::kMaxCellTextBytes)
+                    break;
             }
-        } else if (c == '"' && field.isEmpty()) {
-            quoted = true;
-        } else if (c == separator) {
-            if (!endField())
-                return {std::nullopt, CellBudget::exceeded()};
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && p < end && *p == '\n')
-                ++p;
-            if (!endRow())
-                return {std::nullopt, CellBudget::exceeded()};
-            if (++line > SheetLimits::kMaxRows)
-                return {std::nullopt, QStringLiteral("a planilha passa da linha 16.777.216")};
-            row.number = line;
-            continue;
+            field.size = quotedPool.size() - field.start;
         } else {
-            // A quote inside an unquoted field, or after a closing quote, is kept as it stands.
-            field.append(c);
+            field.start = p;
+            const qsizetype stop = std::min(end, p + SheetLimits::kMaxCellTextBytes + 1);
+            while (p < stop && data[p] != separator && !isLineEnd(data[p]))
+                ++p;
+            field.size = p - field.start;
         }
-        fieldOpen = true;
-        if (field.size() > SheetLimits::kMaxCsvCellBytes)
-            return {std::nullopt, lineTooLong(row.number)};
+        if (field.size > SheetLimits::kMaxCellTextBytes)
+            return {std::nullopt, cellTooLong(row.number)};
+        if (row.fieldCount >= SheetLimits::kMaxColumns)
+            return {std::nullopt, QStringLiteral("a planilha passa da coluna 16.384")};
+        if (!budget.take(1))
+            return {std::nullopt, CellBudget::exceeded()};
+        fields.append(field);
+        ++row.fieldCount;
+
+        if (p < end && data[p] == separator) {
+            ++p;
+            continue;
+        }
+        // The end of a record: a line end or the end of the file.
+        if (p < end) {
+            if (data[p] == '\r' && p + 1 < end && data[p + 1] == '\n')
+                ++p;
+            ++p;
+        }
+        closeRow();
+        if (++line > SheetLimits::kMaxRows && p < end)
+            return {std::nullopt, QStringLiteral("a planilha passa da linha 16.777.216")};
+        row = ByteRow{line, fields.size(), 0};
     }
-    if (fieldOpen && !endRow())
-        return {std::nullopt, CellBudget::exceeded()};
+    // A separator just before the end leaves a row open, its last field empty.
+    closeRow();
 
     // UTF-8 when every field is valid UTF-8 (or the file says so with its byte order mark);
     // otherwise the file came from a Windows program in its ANSI code page.
+    const auto fieldBytes = [&](const ByteField& field) {
+        return QByteArrayView((field.quoted ? quotedPool.constData() : data) + field.start, field.size);
+    };
     SheetTable table;
     table.name = QStringLiteral("Planilha");
     table.rows.reserve(rows.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Each field is decoded apart: only the byte order mark at the start of the file is dropped,
+    // never one that starts a field.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     for (const ByteRow& byteRow : std::as_const(rows)) {
         SheetRow sheetRow;
         sheetRow.number = int(byteRow.number);
-        sheetRow.cells.reserve(byteRow.fields.size());
-        for (const QByteArray& bytesOfField : byteRow.fields) {
-            SheetCell cell;
-            if (!bytesOfField.isEmpty()) {
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = utf8(bytesOfField);
+        sheetRow.cells.resize(byteRow.fieldCount);
+        for (qsizetype f = 0; f < byteRow.fieldCount; ++f) {
+            const ByteField& field = fields.at(byteRow.firstField + f);
+            if (field.size > 0) {
+                sheetRow.cells[f].kind = SheetCell::Kind::Text;
+                sheetRow.cells[f].text = utf8(fieldBytes(field));
             }
-            sheetRow.cells.append(std::move(cell));
         }
         table.rows.append(std::move(sheetRow));
     }
     if (utf8.hasError() && !bom) {
-        qsizetype r = 0;
-        for (const ByteRow& byteRow : std::as_const(rows)) {
-            QList<SheetCell>& cells = table.rows[r++].cells;
-            for (qsizetype f = 0; f < byteRow.fields.size(); ++f) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QList<SheetCell>& cells = table.rows[r].cells;
+            for (qsizetype f = 0; f < cells.size(); ++f) {
                 if (cells[f].kind == SheetCell::Kind::Text)
-                    cells[f].text = fromAnsi(byteRow.fields.at(f));
+                    cells[f].text = fromAnsi(fieldBytes(fields.at(rows.at(r).firstField + f)));
             }
         }
     }

@@ -38,7 +38,7 @@ private:
     bool readContent(const QByteArray& data, SheetDocument& document);
     bool readRow(SheetXml& xml, SheetTable& table);
     std::optional<SheetCell> readCell(SheetXml& xml);
-    std::optional<QString> readParagraph(SheetXml& xml);
+    std::optional<QString> readParagraph(SheetXml& xml, qsizetype cellChars);
     bool readMeta(const QByteArray& data, SheetDocument& document);
 
     CellBudget m_budget;
@@ -49,7 +49,7 @@ private:
 // A paragraph's text under the document format's white-space rule: runs of blanks, tabs and line
 // feeds in the XML are one space and are dropped at the start; the spaces, tabs and line breaks
 // the text really holds come as <text:s text:c="n"/>, <text:tab/> and <text:line-break/>.
-std::optional<QString> OdsReader::readParagraph(SheetXml& xml)
+std::optional<QString> OdsReader::readParagraph(SheetXml& xml, qsizetype cellChars)
 {
     const int depth = xml.depth();
     QString text;
@@ -69,6 +69,10 @@ std::optional<QString> OdsReader::readParagraph(SheetXml& xml)
         }
         if (!xml.isStart())
             continue;
+        if (cellChars + text.size() > SheetLimits::kMaxCellTextBytes) {
+            fail(QStringLiteral("uma célula da planilha passa de 1 MB de texto"));
+            return std::nullopt;
+        }
         if (isElement(xml, kText, QLatin1String("s"))) {
             bool ok = false;
             const int count = xml.attributes().value(kText, QLatin1String("c")).toInt(&ok);
@@ -104,7 +108,10 @@ std::optional<SheetCell> OdsReader::readCell(SheetXml& xml)
         if (!xml.isStart())
             continue;
         if (isElement(xml, kText, QLatin1String("p")) || isElement(xml, kText, QLatin1String("h"))) {
-            const auto paragraph = readParagraph(xml);
+            qsizetype cellChars = paragraphs.size();
+            for (const QString& paragraph : std::as_const(paragraphs))
+                cellChars += paragraph.size();
+            const auto paragraph = readParagraph(xml, cellChars);
             if (!paragraph)
                 return std::nullopt;
             paragraphs.append(*paragraph);

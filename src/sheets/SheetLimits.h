@@ -30,10 +30,11 @@ inline constexpr qint64 kMaxCells = 2000000;
 inline constexpr qint64 kMaxRows = 16777216;
 inline constexpr qint64 kMaxColumns = 16384;
 
-// One cell's text in a csv file. Excel keeps at most 32,767 characters in a cell (our writers cut
-// descriptions there too), so a longer field is not a sheet anyone filled in; a single line of
-// 100 MB is refused after its first megabyte.
-inline constexpr qsizetype kMaxCsvCellBytes = 1024 * 1024;
+// One cell's text as read: a csv field's bytes, an ods cell's characters (where <text:s text:c="n"/>
+// would otherwise make megabytes of blanks out of a few bytes). Excel keeps at most 32,767
+// characters in a cell (our writers cut descriptions there too), so a longer text is not a sheet
+// anyone filled in; a single csv line of 100 MB is refused after its first megabyte.
+inline constexpr qsizetype kMaxCellTextBytes = 1024 * 1024;
 
 // The most characters Excel holds in one cell; the writers cut longer texts (only a description
 // can be that long) so that every program opens the sheet.

@@ -2,9 +2,28 @@
 
 #include "sheets/SheetLimits.h"
 
-SheetXml::SheetXml(const QByteArray& data, const QString& partName) : m_xml(data), m_part(partName)
+namespace {
+
+// The part goes to the parser a piece at a time: given all at once, QXmlStreamReader decodes the
+// whole of it to UTF-16 first, twice the part's size in memory on top of the part itself.
+constexpr qsizetype kFeedBytes = 1024 * 1024;
+
+} // namespace
+
+SheetXml::SheetXml(const QByteArray& data, const QString& partName) : m_data(data), m_part(partName)
 {
     m_xml.setNamespaceProcessing(true);
+    feed();
+}
+
+bool SheetXml::feed()
+{
+    if (m_fed >= m_data.size())
+        return false;
+    const qsizetype size = std::min(kFeedBytes, m_data.size() - m_fed);
+    m_xml.addData(m_data.mid(m_fed, size));
+    m_fed += size;
+    return true;
 }
 
 bool SheetXml::fail(const QString& error)
@@ -38,6 +57,8 @@ bool SheetXml::next()
             return fail(QStringLiteral("a planilha traz uma declaração de DTD ou de entidades (%1), o que não é aceito")
                             .arg(m_part));
         case QXmlStreamReader::Invalid:
+            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
+                break;
             return fail(
                 QStringLiteral("o XML da planilha está danificado (%1, linha %2)").arg(m_part).arg(m_xml.lineNumber()));
         default:

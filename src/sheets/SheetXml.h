@@ -36,7 +36,11 @@ public:
 private:
     bool fail(const QString& error);
 
+    bool feed();
+
     QXmlStreamReader m_xml;
+    QByteArray m_data;
+    qsizetype m_fed = 0;
     QString m_part;
     QString m_error;
     int m_depth = 0;

@@ -57,6 +57,29 @@ qint64 columnOfReference(QStringView reference)
     return i == 0 ? -1 : column - 1;
 }
 
+// Excel writes the characters XML cannot carry (most controls) as "_xHHHH_", and a literal
+// "_x" that would read as such an escape as "_x005F_x".
+QString unescapeText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && text.at(i + 6) == u'_') {
+            bool ok = false;
+            const ushort code = QStringView(text).mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
 class XlsxReader
 {
 public:
@@ -147,7 +170,7 @@ std::optional<QString> XlsxReader::readStringItem(SheetXml& xml)
     QString text;
     while (xml.next()) {
         if (xml.isEnd() && xml.depth() < depth)
-            return text;
+            return unescapeText(text);
         if (!xml.isStart())
             continue;
         if (xml.name() == QLatin1String("rPh")) {
@@ -293,6 +316,8 @@ bool XlsxReader::readWorksheet(const QString& partName, SheetTable& table)
             cell.kind = SheetCell::Kind::Text;
             cell.text = *value;
         }
+        if (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())
+            cell.kind = SheetCell::Kind::Empty;
         if (cell.kind != SheetCell::Kind::Empty && !placeCell(row, column, std::move(cell), m_budget))
             return fail(CellBudget::exceeded());
     }

@@ -164,6 +164,53 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
     return inflateEntry(entry, data + start, entry.compressedSize);
 }
 
+namespace {
+
+// Inflates a raw deflate stream into `out` (nullptr: only counts), giving up once more than
+// `limit` bytes come out. The inflated size, -1 for a broken stream, or limit + 1 when over it.
+qint64 inflateRaw(const char* data, qint64 size, char* out, qint64 limit)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return -1;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream.avail_in = uInt(size);
+    char scratch[64 * 1024];
+    qint64 produced = 0;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const qint64 room = out ? limit - produced : qint64(sizeof scratch);
+        if (out && room == 0) {
+            // The output is full: the stream must end here, without one byte more.
+            char probe = 0;
+            stream.next_out = reinterpret_cast<Bytef*>(&probe);
+            stream.avail_out = 1;
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (stream.avail_out == 0)
+                produced = limit + 1;
+            break;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out ? out + produced : scratch);
+        stream.avail_out = uInt(std::min<qint64>(room, 1 << 30));
+        const uInt before = stream.avail_out;
+        status = inflate(&stream, Z_NO_FLUSH);
+        produced += before - stream.avail_out;
+        if (produced > limit)
+            break;
+        if (status == Z_BUF_ERROR && stream.avail_out == 0)
+            status = Z_OK; // room was short, not input
+    }
+    inflateEnd(&stream);
+    if (produced > limit)
+        return limit + 1;
+    return status == Z_STREAM_END ? produced : -1;
+}
+
+} // namespace
+
+// Deflated entries are inflated twice: once only counting, through a small buffer, then into
+// memory of the exact size. A bomb is refused without its output ever being held, and a real part
+// costs its own size once instead of a doubling buffer's.
 std::optional<QByteArray> ZipReader::inflateEntry(const Entry& entry, const char* data, qint64 compressedSize)
 {
     const qint64 budget = SheetLimits::kMaxInflatedBytes - m_inflated;
@@ -175,42 +222,21 @@ std::optional<QByteArray> ZipReader::inflateEntry(const Entry& entry, const char
         }
         out = QByteArray(data, compressedSize);
     } else if (entry.method == kDeflated) {
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-            fail(damaged());
+        const qint64 size = inflateRaw(data, compressedSize, nullptr, budget);
+        if (size > budget) {
+            fail(tooLarge());
             return std::nullopt;
         }
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream.avail_in = uInt(compressedSize);
-        // Grow by chunks: the declared size is a hint only, and never more than the budget.
-        out.resize(std::min<qint64>(std::max<qint64>(entry.size, 4096), std::min<qint64>(budget, 64 * 1024 * 1024)));
-        qint64 produced = 0;
-        int status = Z_OK;
-        while (status == Z_OK) {
-            if (produced == out.size()) {
-                if (produced >= budget) {
-                    inflateEnd(&stream);
-                    fail(tooLarge());
-                    return std::nullopt;
-                }
-                out.resize(std::min<qint64>(budget, produced * 2));
+        if (size >= 0) {
+            out.resize(size);
+            if (inflateRaw(data, compressedSize, out.data(), size) != size) {
+                fail(damaged());
+                return std::nullopt;
             }
-            stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-            stream.avail_out = uInt(std::min<qint64>(out.size() - produced, 1 << 30));
-            const uInt before = stream.avail_out;
-            status = inflate(&stream, Z_NO_FLUSH);
-            produced += before - stream.avail_out;
-            if (status == Z_BUF_ERROR && stream.avail_out != 0)
-                break; // the input ended before the stream did
-            if (status == Z_BUF_ERROR)
-                status = Z_OK;
-        }
-        inflateEnd(&stream);
-        if (status != Z_STREAM_END) {
+        } else {
             fail(damaged());
             return std::nullopt;
         }
-        out.truncate(produced);
     } else {
         fail(QStringLiteral("o arquivo compactado usa um método de compressão desconhecido"));
         return std::nullopt;

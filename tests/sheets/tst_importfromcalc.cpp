@@ -44,7 +44,7 @@ const QStringList kDados = {QStringLiteral("1,1,CANETA,UNIDADE,10.000,BIC,1.5000
 
 } // namespace
 
-class TestLibreOffice : public QObject
+class TestImportFromCalc : public QObject
 {
     Q_OBJECT
 
@@ -60,14 +60,14 @@ private:
     QTemporaryDir m_profile;
 };
 
-void TestLibreOffice::initTestCase()
+void TestImportFromCalc::initTestCase()
 {
     m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (m_soffice.isEmpty())
         QSKIP("soffice (libreoffice-calc-nogui) is not installed");
 }
 
-QString TestLibreOffice::convert(const QString& file, const QString& to, const QStringList& extra)
+QString TestImportFromCalc::convert(const QString& file, const QString& to, const QStringList& extra)
 {
     const QString outDir = QFileInfo(file).absolutePath() + QStringLiteral("/converted");
     QDir().mkpath(outDir);
@@ -86,7 +86,7 @@ QString TestLibreOffice::convert(const QString& file, const QString& to, const Q
     return QFile::exists(converted) ? converted : QString();
 }
 
-void TestLibreOffice::changedInCalcImports()
+void TestImportFromCalc::changedInCalcImports()
 {
     TempMedium medium;
     medium.putLines(kRegcabFile, {kRegcab});
@@ -147,5 +147,5 @@ void TestLibreOffice::changedInCalcImports()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLibreOffice)
-#include "tst_libreoffice.moc"
+QTEST_GUILESS_MAIN(TestImportFromCalc)
+#include "tst_importfromcalc.moc"

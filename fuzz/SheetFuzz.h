@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FuzzSupport.h"
+
+#include "sheets/SheetData.h"
+#include "sheets/SheetLimits.h"
+#include "sheets/ZipArchive.h"
+
+// What every sheet reader promises on any input: a document or a reason, never both; the cells
+// within the limits; text cells never empty; row numbers within the sheet, and rising where the
+// format cannot say otherwise (ods and csv number their rows by position).
+inline void checkSheetResult(const SheetReadResult& result, bool rowsRise)
+{
+    FUZZ_CHECK(result.document.has_value() == result.error.isEmpty());
+    if (!result.document)
+        return;
+    qint64 cells = 0;
+    for (const SheetTable& table : result.document->sheets) {
+        int last = 0;
+        for (const SheetRow& row : table.rows) {
+            FUZZ_CHECK(row.number >= 1 && row.number <= SheetLimits::kMaxRows);
+            FUZZ_CHECK(!rowsRise || row.number > last);
+            last = row.number;
+            FUZZ_CHECK(row.cells.size() <= SheetLimits::kMaxColumns);
+            cells += row.cells.size();
+            for (const SheetCell& cell : row.cells)
+                FUZZ_CHECK(cell.kind != SheetCell::Kind::Text || !cell.text.isEmpty());
+        }
+    }
+    FUZZ_CHECK(cells <= SheetLimits::kMaxCells);
+}
+
+// Mutating a zip mostly breaks its checksums; an input that is not a zip is taken as the XML of
+// the main part instead, packed here, so that the fuzzer reaches the XML readers too.
+inline QByteArray packedPart(const QByteArray& input, const QList<std::pair<QString, QByteArray>>& fixedParts,
+                             const QString& partName)
+{
+    if (input.startsWith("PK"))
+        return input;
+    ZipWriter zip;
+    for (const auto& [name, data] : fixedParts) {
+        if (name == QLatin1String("mimetype"))
+            zip.addStored(name, data);
+        else
+            zip.addDeflated(name, data);
+    }
+    zip.addDeflated(partName, input);
+    return zip.finish();
+}

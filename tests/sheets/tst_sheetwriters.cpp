@@ -1,0 +1,223 @@
+#include "sheets/SheetData.h"
+#include "sheets/ZipArchive.h"
+#include "support/ExportSamples.h"
+#include "support/SheetChecks.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+// Our writers read back by our readers: what the supplier gets in a sheet is what the import sees.
+class TestSheetWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileNames_data();
+    void fileNames();
+    void typedRoundTrip_data();
+    void typedRoundTrip();
+    void csvRoundTrip();
+    void csvBytes();
+    void headingsOnly_data();
+    void headingsOnly();
+    void longDescriptionCut_data();
+    void longDescriptionCut();
+    void odsPackage();
+    void xlsxWithoutTemporaryFolder();
+};
+
+namespace {
+
+SheetDocument writeAndRead(const ExportSheet& sheet, SheetFormat format)
+{
+    QString error;
+    const auto bytes = writeSheet(sheet, format, &error);
+    if (!bytes) {
+        qWarning("writeSheet: %s", qPrintable(error));
+        return {};
+    }
+    const SheetReadResult result = readSheet(*bytes, format);
+    if (!result.document)
+        qWarning("readSheet: %s", qPrintable(result.error));
+    return result.document.value_or(SheetDocument());
+}
+
+QString decimalComma(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).replace(u'.', u',');
+}
+
+} // namespace
+
+void TestSheetWriters::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format"); // -1: none
+    QTest::newRow("xlsx") << "cotacao.xlsx" << int(SheetFormat::Xlsx);
+    QTest::newRow("XLSX upper") << "/media/PEN/COTACAO.XLSX" << int(SheetFormat::Xlsx);
+    QTest::newRow("ods mixed") << "precos.OdS" << int(SheetFormat::Ods);
+    QTest::newRow("csv") << "a.b.csv" << int(SheetFormat::Csv);
+    QTest::newRow("xls") << "antigo.xls" << -1;
+    QTest::newRow("no extension") << "xlsx" << -1;
+    QTest::newRow("csv inside") << "dados.csv.txt" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestSheetWriters::fileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    const auto found = sheetFormatForFileName(name);
+    QCOMPARE(found ? int(*found) : -1, format);
+}
+
+void TestSheetWriters::typedRoundTrip_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("xlsx") << int(SheetFormat::Xlsx);
+    QTest::newRow("ods") << int(SheetFormat::Ods);
+}
+
+void TestSheetWriters::typedRoundTrip()
+{
+    QFETCH(int, format);
+    const ExportSheet sheet = awkwardExport();
+    const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
+    QCOMPARE(document.sheets.size(), 1);
+    QCOMPARE(document.title, QStringLiteral("Cotação — processo 123/2026"));
+    QCOMPARE(document.subject, sheet.comprador);
+    checkTypedExport(document, sheet);
+}
+
+void TestSheetWriters::csvRoundTrip()
+{
+    const ExportSheet sheet = awkwardExport();
+    const SheetDocument document = writeAndRead(sheet, SheetFormat::Csv);
+    QCOMPARE(document.sheets.size(), 1);
+    QVERIFY(document.title.isEmpty());
+    const SheetTable& table = document.sheets.first();
+    QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
+    for (int column = 0; column < exportHeadings().size(); ++column)
+        COMPARE_TEXT(cellAt(table.rows.first(), column), exportHeadings().at(column));
+    // Every cell is text, numbers in the Brazilian way the import reads.
+    const QStringList quantities = {"1500", "2,5", "0,001", "1234567,125", "3"};
+    const QStringList prices = {"0,1234", "99999999999,9999", "", "12,3456", "0,0001"};
+    // A description of several lines makes a record of several lines: the numbers still count records.
+    for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+        const ExportRow& expected = sheet.rows.at(i);
+        const SheetRow& row = table.rows.at(i + 1);
+        QCOMPARE(row.number, int(i + 2));
+        COMPARE_TEXT(cellAt(row, 0), QString::number(expected.codigo));
+        COMPARE_TEXT(cellAt(row, 1), expected.nome);
+        COMPARE_TEXT(cellAt(row, 2), expected.unidade);
+        COMPARE_TEXT(cellAt(row, 3), quantities.at(i));
+        COMPARE_TEXT(cellAt(row, 4), prices.at(i));
+        COMPARE_TEXT(cellAt(row, 5), expected.marca);
+        COMPARE_TEXT(cellAt(row, 6), decimalComma(expected.total, 2));
+        COMPARE_TEXT(cellAt(row, 7), expected.descricao);
+    }
+}
+
+void TestSheetWriters::csvBytes()
+{
+    ExportSheet sheet;
+    ExportRow row;
+    row.codigo = 42;
+    row.nome = QStringLiteral("Água \"mineral\"");
+    row.unidade = QStringLiteral("L");
+    row.quant = 1234.5;
+    row.valor = 1.5;
+    row.marca = QStringLiteral("A;B");
+    row.total = 1851.75;
+    row.descricao = QStringLiteral("um\ndois");
+    sheet.rows = {row};
+    const auto bytes = writeSheet(sheet, SheetFormat::Csv, nullptr);
+    QVERIFY(bytes);
+    QCOMPARE(*bytes,
+             QByteArray("\xEF\xBB\xBF"
+                        "C\xC3\x93"
+                        "D.;NOME DO PRODUTO;UNIDADE;QUANT.;VALOR UNIT.;MARCA;VALOR TOTAL;DESCRI\xC3\x87\xC3\x83O\r\n"
+                        "42;\"\xC3\x81gua \"\"mineral\"\"\";L;1234,5;1,5000;\"A;B\";1851,75;\"um\ndois\"\r\n"));
+}
+
+void TestSheetWriters::headingsOnly_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("xlsx") << int(SheetFormat::Xlsx);
+    QTest::newRow("ods") << int(SheetFormat::Ods);
+    QTest::newRow("csv") << int(SheetFormat::Csv);
+}
+
+void TestSheetWriters::headingsOnly()
+{
+    QFETCH(int, format);
+    ExportSheet sheet;
+    sheet.processo = QStringLiteral("1");
+    const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
+    QCOMPARE(document.sheets.size(), 1);
+    QCOMPARE(document.sheets.first().rows.size(), 1);
+    COMPARE_TEXT(cellAt(document.sheets.first().rows.first(), 7), exportHeadings().last());
+}
+
+void TestSheetWriters::longDescriptionCut_data()
+{
+    headingsOnly_data();
+}
+
+void TestSheetWriters::longDescriptionCut()
+{
+    QFETCH(int, format);
+    ExportSheet sheet = awkwardExport();
+    // A surrogate pair straddles the cut: it goes whole or not at all.
+    sheet.rows[0].descricao = QString(32766, u'a') + QStringLiteral("😀") + QString(10000, u'b');
+    const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
+    QCOMPARE(document.sheets.size(), 1);
+    COMPARE_TEXT(cellAt(document.sheets.first().rows.at(1), 7), QString(32766, u'a'));
+}
+
+void TestSheetWriters::odsPackage()
+{
+    const auto bytes = writeSheet(awkwardExport(), SheetFormat::Ods, nullptr);
+    QVERIFY(bytes);
+    // The format is told by the first entry, "mimetype", stored, its text at offset 38.
+    QCOMPARE(bytes->mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(bytes->mid(8, 2), QByteArray("\0\0", 2));
+    QCOMPARE(bytes->mid(38, 46), QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
+
+    ZipReader zip;
+    QVERIFY(zip.open(*bytes));
+    for (const char* part : {"content.xml", "styles.xml", "meta.xml", "settings.xml", "META-INF/manifest.xml"})
+        QVERIFY2(zip.contains(QString::fromLatin1(part)), part);
+    const QString content = QString::fromUtf8(zip.read(QStringLiteral("content.xml")).value_or(QByteArray()));
+    QVERIFY(content.contains(QStringLiteral("table:protected=\"true\"")));
+    QVERIFY(!content.contains(QStringLiteral("protection-key")));
+    // Exactly the two styles of the price and brand cells are open to typing.
+    QCOMPARE(content.count(QStringLiteral("style:cell-protect=\"none\"")), 2);
+    QCOMPARE(content.count(QStringLiteral("table:content-validation-name=\"price\"")), 5);
+    QCOMPARE(content.count(QStringLiteral("table:content-validation-name=\"brand\"")), 5);
+    QVERIFY(
+        content.contains(QStringLiteral("<text:p>Digite o preço unitário, com até quatro casas decimais.</text:p>")));
+    QVERIFY(content.contains(QStringLiteral("table:title=\"Marca/Modelo\"")));
+    QVERIFY(content.contains(QStringLiteral("table:formula=\"of:=TRUNC([.D3]*[.E3];2)\"")));
+    const QString settings = QString::fromUtf8(zip.read(QStringLiteral("settings.xml")).value_or(QByteArray()));
+    QVERIFY(settings.contains(QStringLiteral("\"VerticalSplitPosition\" config:type=\"int\">1<")));
+}
+
+void TestSheetWriters::xlsxWithoutTemporaryFolder()
+{
+    // The xlsx library writes only to files: without a place for them the export says so.
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray saved = qgetenv("TMPDIR");
+    // A file where the folder should be: no folder can be made in it, not even by root.
+    QTemporaryFile notAFolder;
+    QVERIFY(notAFolder.open());
+    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    QString error;
+    const auto bytes = writeSheet(awkwardExport(), SheetFormat::Xlsx, &error);
+    wasSet ? qputenv("TMPDIR", saved) : qunsetenv("TMPDIR");
+    QVERIFY(!bytes);
+    QVERIFY2(error.startsWith(QStringLiteral("não foi possível criar uma pasta temporária: ")), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestSheetWriters)
+#include "tst_sheetwriters.moc"
