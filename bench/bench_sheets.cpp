@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
@@ -29,11 +28,18 @@ constexpr double kExportTarget = 1.5;
 constexpr double kImportTarget = 2.0;
 constexpr long kImportMemoryTarget = 200;
 
+// The process's own high-water mark. getrusage's maxrss would not do: the kernel carries the
+// parent's resident size at the fork over the exec into it.
 long peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return -1;
 }
 
 // The tables of a bid after `products` prices were typed, with two description lines each.
