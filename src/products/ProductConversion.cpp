@@ -72,8 +72,8 @@ void readRegoutFields(QByteArrayView line, const UnitNames& units, dad_prod& pro
     product.unidade = units.value(unitKey(unitCode));
 }
 
-// Copies dados.cot to dados.bak through the atomic writer: a failure leaves both files as they were
-// and stops the command before anything is replaced.
+} // namespace
+
 void backUpWorkingFile(const Medium& medium)
 {
     const QByteArray bytes = medium.readAll(kDadosFile);
@@ -81,8 +81,6 @@ void backUpWorkingFile(const Medium& medium)
     backup->writeBytes(bytes);
     backup->commit();
 }
-
-} // namespace
 
 bool workingFileHoldsQuotes(const Medium& medium)
 {

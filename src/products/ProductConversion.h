@@ -27,6 +27,10 @@ enum class ConversionMode
 void cria_tab_produtos(QuotationState& state, const Medium& medium, ProgressReporter& progress,
                        ConversionMode mode = ConversionMode::KeepQuotedWork);
 
+// Copies dados.cot to dados.bak through the atomic writer: a failure leaves both files as they were
+// and stops the command before anything is replaced.
+void backUpWorkingFile(const Medium& medium);
+
 // Whether dados.cot exists and holds a price above 0 or a brand that is not blank.
 bool workingFileHoldsQuotes(const Medium& medium);
 

@@ -7,6 +7,8 @@
 #include "common/Prompter.h"
 #include "header/HeaderLine.h"
 #include "products/QuotationState.h"
+#include "products/TypedEntry.h"
+#include "sheets/SheetCommands.h"
 #include "ui/ButtonKeys.h"
 #include "ui/EditTextRule.h"
 #include "ui/HiddenFocusGuard.h"
@@ -113,6 +115,8 @@ void MainWindow::installPlatformLayer()
     connect(c.Listagem1, &QAction::triggered, this, &MainWindow::Listagem1Click);
     connect(c.Conferncia1, &QAction::triggered, this, &MainWindow::Conferncia1Click);
     connect(c.Propostafinal1, &QAction::triggered, this, &MainWindow::Propostafinal1Click);
+    connect(c.Exportarplanilha1, &QAction::triggered, this, &MainWindow::Exportarplanilha1Click);
+    connect(c.Importarplanilha1, &QAction::triggered, this, &MainWindow::Importarplanilha1Click);
 }
 
 void MainWindow::wireView(MainWindowControls::View view)
@@ -149,7 +153,7 @@ void MainWindow::wireView(MainWindowControls::View view)
             SelectAllOnFocus::install(edit);
         // The brand reaches dados.cot, whose fields are split at commas, and the proposal, which
         // quotes it between double quotes: neither character gets in, typed or pasted.
-        c.marca->setValidator(new EditTextRule(true, QStringLiteral(",\""), c.marca));
+        c.marca->setValidator(new EditTextRule(true, kBrandRefusedCharacters, c.marca));
         // Only 20 characters are stored: the edit never shows a brand longer than the one saved.
         c.marca->setMaxLength(dad_prod::MarcaLength);
         // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.

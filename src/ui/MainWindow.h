@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class CommandError;
 class HiddenFocusGuard;
@@ -14,6 +15,7 @@ class Medium;
 class PriceTextRule;
 class Prompter;
 class ReportSystem;
+class SheetCommandWindows;
 class ShortcutPriority;
 class StatusHints;
 class QSessionManager;
@@ -38,6 +40,9 @@ public:
     void setProgress(ProgressReporter* progress);
     // The report component every report command runs; the program's windows or a test's recorder.
     void setReportSystem(ReportSystem* reports) { m_reports = reports; }
+    // The file dialogs and the import summary of the spreadsheet commands; the window's own unless
+    // a test answers them.
+    void setSheetWindows(SheetCommandWindows* windows);
     std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) override;
 
     const MainWindowControls& controls() const { return m_controls; }
@@ -78,6 +83,9 @@ public:
     void Listagem1Click();
     void Conferncia1Click();
     void Propostafinal1Click();
+
+    void Exportarplanilha1Click();
+    void Importarplanilha1Click();
 
     // The system or the session asks the program to end (SIGTERM, SIGHUP, logout). The entries of
     // the product view are saved as "Voltar" saves them, then the window closes. When the save fails
@@ -123,6 +131,7 @@ private:
         ByCode,
         ByName,
     };
+    void hideHelpOverlay();
     void enterSearchView(SearchKind kind);
     void leaveSearchView();
 
@@ -132,6 +141,8 @@ private:
     NullProgress m_noProgress;
     ProgressReporter* m_progress = &m_noProgress;
     ReportSystem* m_reports = nullptr;
+    std::unique_ptr<SheetCommandWindows> m_ownSheetWindows;
+    SheetCommandWindows* m_sheetWindows = nullptr;
     QWidget* m_client = nullptr;
     MainWindowControls m_controls;
     StatusHints* m_hints = nullptr;

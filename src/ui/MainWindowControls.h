@@ -86,6 +86,8 @@ struct MainWindowControls
     QAction* Listagem1 = nullptr;
     QAction* Conferncia1 = nullptr;
     QAction* Propostafinal1 = nullptr;
+    QAction* Exportarplanilha1 = nullptr;
+    QAction* Importarplanilha1 = nullptr;
     QMenu* cotacaoMenu = nullptr;
     QMenu* relatoriosMenu = nullptr;
 

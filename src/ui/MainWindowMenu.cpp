@@ -30,6 +30,12 @@ void MainWindowControls::buildMenu(QMenuBar* menuBar)
                                QStringLiteral("Encontrar um produto pelo seu código"));
     Cotaopelonome1 = makeItem(cotacaoMenu->addAction(QStringLiteral("Cotação pelo &nome")), "Cotaopelonome1",
                               QStringLiteral("Encontrar um produto pelo seu nome ou parte dele"));
+    cotacaoMenu->addSeparator();
+    Exportarplanilha1 =
+        makeItem(cotacaoMenu->addAction(QStringLiteral("&Exportar planilha...")), "Exportarplanilha1",
+                 QStringLiteral("Grava os produtos numa planilha para preencher os preços fora do programa"));
+    Importarplanilha1 = makeItem(cotacaoMenu->addAction(QStringLiteral("&Importar planilha...")), "Importarplanilha1",
+                                 QStringLiteral("Lê preços e marcas de uma planilha preenchida"));
 
     relatoriosMenu = menuBar->addMenu(QStringLiteral("&Relatórios"));
     relatoriosMenu->setObjectName(QStringLiteral("Relatrios1"));

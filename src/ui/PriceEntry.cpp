@@ -19,11 +19,9 @@ bool isPriceKey(ushort key)
            (key >= '0' && key <= '9');
 }
 
-// dados.cot separates its fields with commas and has no quoting, and the proposal quotes the
-// brand between double quotes: neither may enter a brand.
 bool isRefusedInBrand(ushort key)
 {
-    return key == ',' || key == '"';
+    return kBrandRefusedCharacters.contains(QChar(key));
 }
 
 } // namespace

@@ -49,16 +49,6 @@ QString priceEditText(double valor)
     return ponto_virgula(num_fixo(valor, 9, 4));
 }
 
-double valorFromPriceText(const QString& text)
-{
-    QString t = shortString(text, kShortText);
-    if (t.contains(QLatin1Char(',')))
-        t = shortString(virgula_ponto(t), kShortText);
-    double valor = 0;
-    le_numero(t, valor);
-    return valor;
-}
-
 bool priceTextWithinRules(const QString& text)
 {
     if (std::count_if(text.cbegin(), text.cend(), isSeparator) > 1)

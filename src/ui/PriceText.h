@@ -1,20 +1,13 @@
 #pragma once
 
+#include "products/TypedEntry.h"
+
 #include <QString>
 
 // The texts and values of the price entry, apart from the window.
 
 // What the price edit shows for a stored price: four decimals, blanks in front to nine characters.
 QString priceEditText(double valor);
-
-// The price a text stands for: its first 20 characters, the first "," read as a point, anything
-// after the number ignored (the digits read before it as a whole number).
-double valorFromPriceText(const QString& text);
-
-// The most digits a price may have before its decimals. With four decimals that is 15 significant
-// digits, all of which a double keeps: the text shown for a stored price (priceEditText) then reads
-// back to the same value, within the 20 characters that count.
-inline constexpr int kPriceIntegerDigits = 11;
 
 // The rules every price text the user makes must keep: at most one separator ("," or "."), at
 // most kPriceIntegerDigits digits before it and at most four characters after it. A second

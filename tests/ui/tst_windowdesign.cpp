@@ -185,6 +185,9 @@ void TestWindowDesign::menuTree_data()
     row("Cotao2", "Cotao1", "&Cotação Geral", "Cotação de preços geral");
     row("Cotaopelocdigo1", "Cotao1", "Co&tação pelo código", "Encontrar um produto pelo seu código");
     row("Cotaopelonome1", "Cotao1", "Cotação pelo &nome", "Encontrar um produto pelo seu nome ou parte dele");
+    row("Exportarplanilha1", "Cotao1", "&Exportar planilha...",
+        "Grava os produtos numa planilha para preencher os preços fora do programa");
+    row("Importarplanilha1", "Cotao1", "&Importar planilha...", "Lê preços e marcas de uma planilha preenchida");
     row("Relatrios1", "", "&Relatórios", "Clique aqui para emitir os relatórios");
     row("Listagem1", "Relatrios1", "&Listagem de produtos", "Listagem de todos os produtos desta licitação");
     row("Conferncia1", "Relatrios1", "&Conferência de preços", "Listagem para conferência dos preços cotados");

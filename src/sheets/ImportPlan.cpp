@@ -1,0 +1,402 @@
+#include "ImportPlan.h"
+
+#include "common/AnsiText.h"
+#include "common/Conversions.h"
+#include "products/TypedEntry.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kSummary =
+    QStringLiteral("%1 preços novos, %2 alterados, %3 retirados, %4 sem alteração, %5 linhas com erro");
+const QString kDone = QStringLiteral("Planilha importada: %1 preços novos, %2 alterados, %3 retirados.");
+const QString kTitlePrefix = QStringLiteral("Cotação — processo ");
+
+const QString kNotANumber = QStringLiteral("o preço não é um número");
+const QString kNegative = QStringLiteral("o preço é negativo");
+const QString kTooManyDigits = QStringLiteral("o preço tem mais de 11 dígitos antes da vírgula");
+const QString kTooManyDecimals = QStringLiteral("o preço tem mais de 4 casas decimais");
+const QString kBrandTooLong = QStringLiteral("a marca tem mais de 20 caracteres");
+const QString kBrandCharacter = QStringLiteral("a marca tem o caractere \"%1\", que não pode ser gravado");
+const QString kNoCode = QStringLiteral("a linha não tem um código de produto");
+const QString kUnknownCode = QStringLiteral("o código %1 não é de um produto desta licitação");
+const QString kRepeatedCode = QStringLiteral("o código %1 aparece em mais de uma linha");
+
+const QStringList kCodeHeadings = {QStringLiteral("COD"), QStringLiteral("CODIGO"), QStringLiteral("ITEM")};
+const QStringList kPriceHeadings = {QStringLiteral("VALORUNIT"), QStringLiteral("VRUNIT"),
+                                    QStringLiteral("VALORUNITARIO"), QStringLiteral("PRECOUNITARIO"),
+                                    QStringLiteral("PRECO")};
+const QStringList kBrandHeadings = {QStringLiteral("MARCA"), QStringLiteral("MARCA/MODELO")};
+
+// Ten thousandths: prices keep four decimals.
+constexpr qint64 kScale = 10000;
+constexpr double kPriceLimit = 1e11;
+
+bool isAsciiDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+const SheetCell& cellAt(const SheetRow& row, qsizetype column)
+{
+    static const SheetCell empty;
+    return column >= 0 && column < row.cells.size() ? row.cells.at(column) : empty;
+}
+
+bool isBlank(const SheetCell& cell)
+{
+    return cell.kind == SheetCell::Kind::Empty || (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
+}
+
+bool isEmptyRow(const SheetRow& row)
+{
+    return std::all_of(row.cells.cbegin(), row.cells.cend(), isBlank);
+}
+
+// The text the price edit would be given: whole digits, a point and four decimals.
+QString priceText(QStringView whole, QStringView decimals)
+{
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    QString text = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    text += QLatin1Char('.');
+    text += decimals;
+    while (text.size() - text.indexOf(QLatin1Char('.')) - 1 < kPriceDecimals)
+        text += QLatin1Char('0');
+    return text;
+}
+
+// The whole part of a Brazilian number: plain digits, or groups of three after a "." ("1.234.567").
+bool readWholePart(QStringView text, QString& digits)
+{
+    if (text.isEmpty() || isAsciiDigits(text)) {
+        digits = text.toString();
+        return true;
+    }
+    const QList<QStringView> groups = text.split(QLatin1Char('.'));
+    if (groups.front().isEmpty() || groups.front().size() > 3)
+        return false;
+    digits.clear();
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (!isAsciiDigits(groups.at(i)) || (i > 0 && groups.at(i).size() != 3))
+            return false;
+        digits += groups.at(i);
+    }
+    return true;
+}
+
+PriceReading readPriceText(const QString& cellText)
+{
+    QString text = cellText.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.startsWith(QLatin1String("R$"), Qt::CaseInsensitive))
+        text = text.mid(2).trimmed();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text = text.mid(1).trimmed();
+
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const QStringView whole = comma < 0 ? QStringView(text) : QStringView(text).left(comma);
+    const QStringView decimals = comma < 0 ? QStringView() : QStringView(text).mid(comma + 1);
+    QString wholeDigits;
+    if (text.isEmpty() || text == QLatin1String(",") || !readWholePart(whole, wholeDigits) ||
+        (!decimals.isEmpty() && !isAsciiDigits(decimals)))
+        return {QString(), kNotANumber};
+    const auto nonZero = [](QChar c) { return c != QLatin1Char('0'); };
+    if (negative && (std::any_of(wholeDigits.cbegin(), wholeDigits.cend(), nonZero) ||
+                     std::any_of(decimals.cbegin(), decimals.cend(), nonZero)))
+        return {QString(), kNegative};
+    QStringView significant = wholeDigits;
+    while (!significant.isEmpty() && significant.front() == QLatin1Char('0'))
+        significant = significant.mid(1);
+    if (significant.size() > kPriceIntegerDigits)
+        return {QString(), kTooManyDigits};
+    if (decimals.size() > kPriceDecimals)
+        return {QString(), kTooManyDecimals};
+    return {priceText(wholeDigits, decimals), QString()};
+}
+
+PriceReading readPriceNumber(double value)
+{
+    if (!std::isfinite(value))
+        return {QString(), kNotANumber};
+    if (value < 0)
+        return {QString(), kNegative};
+    if (value >= kPriceLimit)
+        return {QString(), kTooManyDigits};
+    // A formula leaves 13.200000000000001 for 13.2: the nearest four-decimal number stands for the
+    // cell when it lies within a hair of it.
+    const qint64 scaled = std::llround(value * double(kScale));
+    if (std::fabs(value - double(scaled) / double(kScale)) > 1e-9)
+        return {QString(), kTooManyDecimals};
+    const QString decimals = QStringLiteral("%1").arg(scaled % kScale, kPriceDecimals, 10, QLatin1Char('0'));
+    return {QString::number(scaled / kScale) + QLatin1Char('.') + decimals, QString()};
+}
+
+QString cellAsText(const SheetCell& cell)
+{
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty:
+        return QString();
+    case SheetCell::Kind::Text:
+        return cell.text;
+    case SheetCell::Kind::Boolean:
+        return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    case SheetCell::Kind::Number:
+        break;
+    }
+    if (std::isfinite(cell.number) && cell.number == std::trunc(cell.number) && std::fabs(cell.number) < 1e15)
+        return QString::number(qint64(cell.number));
+    return QString::number(cell.number, 'g', 15);
+}
+
+// A character that a brand field can hold and that keeps a dados.cot line one line.
+bool isStorable(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
+        return false;
+    const QString one(c);
+    return fromAnsi(toAnsi(one)) == one;
+}
+
+} // namespace
+
+QString ImportPlan::summaryLine() const
+{
+    return kSummary.arg(novos).arg(alterados).arg(retirados).arg(semAlteracao).arg(errors.size());
+}
+
+QString ImportPlan::doneLine() const
+{
+    return kDone.arg(novos).arg(alterados).arg(retirados);
+}
+
+const SheetTable* importedTable(const SheetDocument& document)
+{
+    if (document.sheets.isEmpty())
+        return nullptr;
+    for (const SheetTable& table : document.sheets) {
+        if (table.name == kImportSheetName)
+            return &table;
+    }
+    return &document.sheets.front();
+}
+
+QString headingKey(const QString& heading)
+{
+    const QString decomposed = heading.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.isSpace() || c.category() == QChar::Mark_NonSpacing)
+            continue;
+        key.append(c.toUpper());
+    }
+    while (key.endsWith(QLatin1Char('.')))
+        key.chop(1);
+    return key;
+}
+
+std::optional<ImportColumns> findImportColumns(const SheetTable& table)
+{
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        ImportColumns columns;
+        columns.headingIndex = r;
+        const QList<SheetCell>& cells = table.rows.at(r).cells;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (cells.at(c).kind != SheetCell::Kind::Text)
+                continue;
+            const QString key = headingKey(cells.at(c).text);
+            if (columns.codigo < 0 && kCodeHeadings.contains(key))
+                columns.codigo = c;
+            else if (columns.valor < 0 && kPriceHeadings.contains(key))
+                columns.valor = c;
+            else if (columns.marca < 0 && kBrandHeadings.contains(key))
+                columns.marca = c;
+        }
+        if (columns.codigo >= 0 && columns.valor >= 0)
+            return columns;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> exportedProcess(const SheetDocument& document)
+{
+    if (!document.title.startsWith(kTitlePrefix))
+        return std::nullopt;
+    return document.title.mid(kTitlePrefix.size()).trimmed();
+}
+
+PriceReading readPriceCell(const SheetCell& cell)
+{
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty:
+        return {};
+    case SheetCell::Kind::Number:
+        return readPriceNumber(cell.number);
+    case SheetCell::Kind::Text:
+        return readPriceText(cell.text);
+    case SheetCell::Kind::Boolean:
+        break;
+    }
+    return {QString(), kNotANumber};
+}
+
+std::optional<qint32> readCodeCell(const SheetCell& cell)
+{
+    if (cell.kind == SheetCell::Kind::Number) {
+        if (std::isfinite(cell.number) && cell.number == std::trunc(cell.number) && cell.number >= 0 &&
+            cell.number <= double(std::numeric_limits<qint32>::max()))
+            return qint32(cell.number);
+        return std::nullopt;
+    }
+    if (cell.kind != SheetCell::Kind::Text)
+        return std::nullopt;
+    const QString text = cell.text.trimmed();
+    if (!isAsciiDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint32 code = text.toInt(&ok);
+    return ok ? std::optional<qint32>(code) : std::nullopt;
+}
+
+BrandReading readBrandCell(const SheetCell& cell)
+{
+    const QString brand = brandAsTyped(cellAsText(cell).trimmed());
+    for (const QChar c : brand) {
+        if (!isStorable(c))
+            return {QString(), kBrandCharacter.arg(c)};
+    }
+    if (brand.size() > dad_prod::MarcaLength)
+        return {QString(), kBrandTooLong};
+    return {brand, QString()};
+}
+
+ImportPlan planImport(const SheetTable& table, const ImportColumns& columns, const QVector<dad_prod>& products,
+                      qint32 count)
+{
+    const qsizetype productCount = qBound(qsizetype(0), qsizetype(count), products.size());
+    QHash<qint32, qsizetype> productRows;
+    productRows.reserve(productCount);
+    for (qsizetype i = productCount - 1; i >= 0; --i)
+        productRows.insert(products.at(i).codigo, i); // a repeated code answers with its first row
+
+    struct Line
+    {
+        const SheetRow* row;
+        std::optional<qint32> codigo;
+    };
+    QList<Line> lines;
+    QHash<qint32, int> uses;
+    for (qsizetype r = columns.headingIndex + 1; r < table.rows.size(); ++r) {
+        const SheetRow& row = table.rows.at(r);
+        if (isEmptyRow(row))
+            continue;
+        const std::optional<qint32> codigo = readCodeCell(cellAt(row, columns.codigo));
+        // A title, a note or a total line under the products carries neither price nor brand.
+        if (!codigo && isBlank(cellAt(row, columns.valor)) && isBlank(cellAt(row, columns.marca)))
+            continue;
+        lines.append({&row, codigo});
+        if (codigo)
+            ++uses[*codigo];
+    }
+
+    ImportPlan plan;
+    for (const Line& line : lines) {
+        const SheetRow& row = *line.row;
+        auto reject = [&](const QString& reason) { plan.errors.append({row.number, reason}); };
+        if (!line.codigo) {
+            reject(kNoCode);
+            continue;
+        }
+        const auto found = productRows.constFind(*line.codigo);
+        if (found == productRows.cend()) {
+            reject(kUnknownCode.arg(*line.codigo));
+            continue;
+        }
+        if (uses.value(*line.codigo) > 1) {
+            reject(kRepeatedCode.arg(*line.codigo));
+            continue;
+        }
+        const PriceReading price = readPriceCell(cellAt(row, columns.valor));
+        if (!price.error.isEmpty()) {
+            reject(price.error);
+            continue;
+        }
+        const dad_prod& product = products.at(*found);
+        if (price.text.isEmpty()) {
+            ++plan.semAlteracao;
+            continue;
+        }
+
+        const QString storedBrand = product.marca.toString();
+        const double valor = valorFromPriceText(price.text);
+        QString brand = storedBrand;
+        if (valor == 0) {
+            brand.clear();
+        } else if (columns.marca >= 0) {
+            const SheetCell& cell = cellAt(row, columns.marca);
+            // The export writes the brand without its blanks at the ends and as it was stored, which
+            // typing could not always produce: given back unchanged it stays exactly as stored.
+            if (cellAsText(cell).trimmed() != retira_brancos(storedBrand)) {
+                const BrandReading reading = readBrandCell(cell);
+                if (!reading.error.isEmpty()) {
+                    reject(reading.error);
+                    continue;
+                }
+                brand = reading.brand;
+            }
+        }
+
+        if (valor == product.valor && brand == storedBrand) {
+            ++plan.semAlteracao;
+            continue;
+        }
+        ImportChange change;
+        const bool pricedBefore = product.valor > 0;
+        const bool pricedAfter = valor > 0;
+        if (!pricedBefore && pricedAfter) {
+            change.kind = ImportChange::Kind::New;
+            ++plan.novos;
+        } else if (pricedBefore && !pricedAfter) {
+            change.kind = ImportChange::Kind::Removed;
+            ++plan.retirados;
+        } else {
+            change.kind = ImportChange::Kind::Changed;
+            ++plan.alterados;
+        }
+        change.sheetRow = row.number;
+        change.productRow = *found;
+        change.codigo = product.codigo;
+        change.nome = retira_brancos(product.nome.toString());
+        change.valorAntes = product.valor;
+        change.valorDepois = valor;
+        change.marcaAntes = storedBrand;
+        change.marcaDepois = brand;
+        plan.changes.append(change);
+    }
+    return plan;
+}
+
+void applyImport(const ImportPlan& plan, QVector<dad_prod>& products)
+{
+    for (const ImportChange& change : plan.changes) {
+        dad_prod& product = products[change.productRow];
+        product.valor = change.valorDepois;
+        if (change.marcaDepois != product.marca.toString())
+            product.marca.assign(change.marcaDepois);
+    }
+}

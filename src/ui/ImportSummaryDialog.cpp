@@ -1,0 +1,149 @@
+#include "ImportSummaryDialog.h"
+
+#include "common/Conversions.h"
+#include "sheets/ImportPlan.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Importar planilha");
+const QString kImportar = QStringLiteral("&Importar");
+const QString kCancelar = QStringLiteral("Cancelar");
+const QString kOk = QStringLiteral("OK");
+const QString kErrosTitulo = QStringLiteral("Linhas com erro:");
+const QString kAlteracoesTitulo = QStringLiteral("Alterações:");
+const QString kErroLinha = QStringLiteral("Linha %1: %2");
+
+QString priceText(double valor)
+{
+    return valor > 0 ? retira_brancos(formata_mascara(valor, QStringLiteral("####,##0.0000"))) : QString();
+}
+
+// The changes as rows, read from the plan when shown: a sheet may change a hundred thousand prices.
+class ChangesModel : public QAbstractTableModel
+{
+public:
+    ChangesModel(const ImportPlan& plan, QObject* parent) : QAbstractTableModel(parent), m_plan(plan) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_plan.changes.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_plan.changes.size())
+            return {};
+        if (role == Qt::TextAlignmentRole) {
+            const bool number = index.column() == 0 || index.column() == 2 || index.column() == 3;
+            return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        const ImportChange& change = m_plan.changes.at(index.row());
+        switch (index.column()) {
+        case 0:
+            return QString::number(change.codigo);
+        case 1:
+            return change.nome;
+        case 2:
+            return priceText(change.valorAntes);
+        case 3:
+            return priceText(change.valorDepois);
+        case 4:
+            return change.marcaAntes;
+        default:
+            return change.marcaDepois;
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        static const QStringList headings = {QStringLiteral("Cód."),           QStringLiteral("Produto"),
+                                             QStringLiteral("Preço anterior"), QStringLiteral("Preço novo"),
+                                             QStringLiteral("Marca anterior"), QStringLiteral("Marca nova")};
+        return headings.value(section);
+    }
+
+private:
+    const ImportPlan& m_plan;
+};
+
+QLabel* plainLabel(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("importSummary"));
+    setWindowTitle(kTitle);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(plainLabel(plan.summaryLine(), "summary", this));
+
+    if (plan.hasChanges()) {
+        layout->addWidget(plainLabel(kAlteracoesTitulo, "changesTitle", this));
+        auto* table = new QTableView(this);
+        table->setObjectName(QStringLiteral("changes"));
+        table->setModel(new ChangesModel(plan, table));
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->verticalHeader()->hide();
+        // Every row has one line: fixed heights spare the view from measuring a hundred thousand.
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setColumnWidth(0, 60);
+        table->setColumnWidth(1, 200);
+        table->setColumnWidth(4, 150);
+        table->setWordWrap(false);
+        layout->addWidget(table, 3);
+    }
+    if (!plan.errors.isEmpty()) {
+        layout->addWidget(plainLabel(kErrosTitulo, "errorsTitle", this));
+        QStringList lines;
+        lines.reserve(plan.errors.size());
+        for (const ImportError& error : plan.errors)
+            lines.append(kErroLinha.arg(error.sheetRow).arg(error.reason));
+        auto* errors = new QPlainTextEdit(this);
+        errors->setObjectName(QStringLiteral("errors"));
+        errors->setReadOnly(true);
+        errors->setLineWrapMode(QPlainTextEdit::NoWrap);
+        errors->setPlainText(lines.join(QLatin1Char('\n')));
+        layout->addWidget(errors, 1);
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* accept = buttons->addButton(plan.hasChanges() ? kImportar : kOk, QDialogButtonBox::AcceptRole);
+    accept->setObjectName(QStringLiteral("accept"));
+    accept->setDefault(true);
+    if (plan.hasChanges()) {
+        QPushButton* cancel = buttons->addButton(kCancelar, QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("cancel"));
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    accept->setFocus(Qt::OtherFocusReason);
+    resize(plan.hasChanges() || !plan.errors.isEmpty() ? QSize(820, 480) : QSize(520, 120));
+}
+
+bool ImportSummaryDialog::ask(const ImportPlan& plan, QWidget* parent)
+{
+    ImportSummaryDialog dialog(plan, parent);
+    return dialog.exec() == QDialog::Accepted && plan.hasChanges();
+}

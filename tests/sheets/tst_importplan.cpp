@@ -1,0 +1,427 @@
+#include "products/TypedEntry.h"
+#include "sheets/ImportPlan.h"
+
+#include <QTest>
+
+namespace {
+
+SheetCell number(double value)
+{
+    return {SheetCell::Kind::Number, value, {}};
+}
+
+SheetCell text(const QString& value)
+{
+    return {SheetCell::Kind::Text, 0, value};
+}
+
+const SheetCell kEmpty;
+
+dad_prod product(qint32 codigo, const QString& nome, double valor = 0, const QString& marca = {})
+{
+    dad_prod p;
+    p.codigo = codigo;
+    p.nome = nome;
+    p.unidade = QStringLiteral("UNIDADE");
+    p.quant = 10;
+    p.valor = valor;
+    p.marca = marca;
+    return p;
+}
+
+// A sheet as the export lays it out: a heading row, then code, name, price and brand.
+SheetTable sheet(const QList<QList<SheetCell>>& rows, bool withBrand = true)
+{
+    SheetTable table;
+    table.name = kImportSheetName;
+    QList<SheetCell> heading = {text(QStringLiteral("CÓD.")), text(QStringLiteral("NOME DO PRODUTO")),
+                                text(QStringLiteral("VALOR UNIT."))};
+    if (withBrand)
+        heading.append(text(QStringLiteral("MARCA")));
+    table.rows.append({1, heading});
+    int number = 2;
+    for (const QList<SheetCell>& cells : rows)
+        table.rows.append({number++, cells});
+    return table;
+}
+
+ImportPlan plan(const SheetTable& table, const QVector<dad_prod>& products)
+{
+    const std::optional<ImportColumns> columns = findImportColumns(table);
+    if (!columns)
+        return {};
+    return planImport(table, *columns, products, qint32(products.size()));
+}
+
+QStringList errorLines(const ImportPlan& p)
+{
+    QStringList lines;
+    for (const ImportError& e : p.errors)
+        lines << QStringLiteral("%1: %2").arg(e.sheetRow).arg(e.reason);
+    return lines;
+}
+
+} // namespace
+
+class TestImportPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void priceCell_data();
+    void priceCell();
+    void storedPriceIsTheTypedOne_data();
+    void storedPriceIsTheTypedOne();
+    void codeCell_data();
+    void codeCell();
+    void brandCell_data();
+    void brandCell();
+    void headings_data();
+    void headings();
+    void sheetChoice();
+    void exportedProcessFromTitle();
+    void countsAndChanges();
+    void brandRules();
+    void rowErrors();
+    void applyStoresThePlan();
+};
+
+void TestImportPlan::priceCell_data()
+{
+    QTest::addColumn<SheetCell>("cell");
+    QTest::addColumn<QString>("text");  // the text given to the price edit
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    const QString notNumber = QStringLiteral("o preço não é um número");
+    const QString negative = QStringLiteral("o preço é negativo");
+    const QString digits = QStringLiteral("o preço tem mais de 11 dígitos antes da vírgula");
+    const QString decimals = QStringLiteral("o preço tem mais de 4 casas decimais");
+    QTest::newRow("empty") << kEmpty << ""
+                           << "";
+    QTest::newRow("blank text") << text(QStringLiteral("   ")) << ""
+                                << "";
+    QTest::newRow("number") << number(12.5) << "12.5000"
+                            << "";
+    QTest::newRow("formula's float noise") << number(13.200000000000001) << "13.2000"
+                                           << "";
+    QTest::newRow("four decimals") << number(0.3333) << "0.3333"
+                                   << "";
+    QTest::newRow("eleven digits") << number(99999999999.9999) << "99999999999.9999"
+                                   << "";
+    QTest::newRow("twelve digits") << number(100000000000.0) << "" << digits;
+    QTest::newRow("five decimals") << number(0.12345) << "" << decimals;
+    QTest::newRow("zero") << number(0) << "0.0000"
+                          << "";
+    QTest::newRow("negative number") << number(-1) << "" << negative;
+    QTest::newRow("infinite") << number(qInf()) << "" << notNumber;
+    QTest::newRow("boolean") << SheetCell{SheetCell::Kind::Boolean, 1, {}} << "" << notNumber;
+    QTest::newRow("grouped text") << text(QStringLiteral("1.234,56")) << "1234.5600"
+                                  << "";
+    QTest::newRow("plain text") << text(QStringLiteral(" 1234,56 ")) << "1234.5600"
+                                << "";
+    QTest::newRow("currency") << text(QStringLiteral("R$ 12,50")) << "12.5000"
+                              << "";
+    QTest::newRow("currency no blank") << text(QStringLiteral("R$12,5")) << "12.5000"
+                                       << "";
+    QTest::newRow("whole text") << text(QStringLiteral("7")) << "7.0000"
+                                << "";
+    QTest::newRow("thousands only") << text(QStringLiteral("1.234")) << "1234.0000"
+                                    << "";
+    QTest::newRow("millions") << text(QStringLiteral("1.234.567,8")) << "1234567.8000"
+                              << "";
+    QTest::newRow("comma first") << text(QStringLiteral(",5")) << "0.5000"
+                                 << "";
+    QTest::newRow("leading zeros") << text(QStringLiteral("000000000012,5")) << "12.5000"
+                                   << "";
+    QTest::newRow("point as decimal") << text(QStringLiteral("12.50")) << "" << notNumber;
+    QTest::newRow("bad grouping") << text(QStringLiteral("1.23,4")) << "" << notNumber;
+    QTest::newRow("two commas") << text(QStringLiteral("1,2,3")) << "" << notNumber;
+    QTest::newRow("letters") << text(QStringLiteral("doze")) << "" << notNumber;
+    QTest::newRow("currency alone") << text(QStringLiteral("R$")) << "" << notNumber;
+    QTest::newRow("exponent") << text(QStringLiteral("1E400")) << "" << notNumber;
+    QTest::newRow("negative text") << text(QStringLiteral("-5,00")) << "" << negative;
+    QTest::newRow("negative zero text") << text(QStringLiteral("-0,00")) << "0.0000"
+                                        << "";
+    QTest::newRow("twelve digits text") << text(QStringLiteral("123.456.789.012")) << "" << digits;
+    QTest::newRow("five decimals text") << text(QStringLiteral("1,00001")) << "" << decimals;
+}
+
+void TestImportPlan::priceCell()
+{
+    QFETCH(SheetCell, cell);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    const PriceReading reading = readPriceCell(cell);
+    QCOMPARE(reading.error, error);
+    QCOMPARE(reading.text, text);
+}
+
+void TestImportPlan::storedPriceIsTheTypedOne_data()
+{
+    QTest::addColumn<SheetCell>("cell");
+    QTest::addColumn<QString>("typed"); // what the supplier would type in the price edit
+    QTest::newRow("1234,56") << text(QStringLiteral("1.234,56")) << "1234,56";
+    QTest::newRow("0,3333") << number(0.3333) << "0,3333";
+    QTest::newRow("0,1") << number(0.1 + 0.2 - 0.2) << "0,1";
+    QTest::newRow("eleven digits") << number(12345678901.2345) << "12345678901,2345";
+    QTest::newRow("formula") << number(1.1 * 3) << "3,3";
+}
+
+void TestImportPlan::storedPriceIsTheTypedOne()
+{
+    QFETCH(SheetCell, cell);
+    QFETCH(QString, typed);
+    const PriceReading reading = readPriceCell(cell);
+    QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+
+    const SheetTable table = sheet({{number(1), text(QStringLiteral("A")), cell, text(QStringLiteral("X"))}});
+    QVector<dad_prod> products = {product(1, QStringLiteral("A"))};
+    const ImportPlan p = plan(table, products);
+    QCOMPARE(p.changes.size(), 1);
+    applyImport(p, products);
+    // Compared bit for bit: the same double that typing stores.
+    const double typedValue = valorFromPriceText(typed);
+    QCOMPARE(QByteArray::number(products.at(0).valor, 'g', 17), QByteArray::number(typedValue, 'g', 17));
+}
+
+void TestImportPlan::codeCell_data()
+{
+    QTest::addColumn<SheetCell>("cell");
+    QTest::addColumn<int>("code"); // -1: not a code
+    QTest::newRow("number") << number(1001) << 1001;
+    QTest::newRow("text") << text(QStringLiteral(" 1001 ")) << 1001;
+    QTest::newRow("fraction") << number(10.5) << -1;
+    QTest::newRow("negative") << number(-3) << -1;
+    QTest::newRow("too large") << number(3e9) << -1;
+    QTest::newRow("text fraction") << text(QStringLiteral("10,5")) << -1;
+    QTest::newRow("words") << text(QStringLiteral("TOTAL")) << -1;
+    QTest::newRow("empty") << kEmpty << -1;
+}
+
+void TestImportPlan::codeCell()
+{
+    QFETCH(SheetCell, cell);
+    QFETCH(int, code);
+    const std::optional<qint32> read = readCodeCell(cell);
+    QCOMPARE(read.value_or(-1), code);
+}
+
+void TestImportPlan::brandCell_data()
+{
+    QTest::addColumn<SheetCell>("cell");
+    QTest::addColumn<QString>("brand");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("upper case") << text(QStringLiteral("  marca x ")) << "MARCA X"
+                                << "";
+    QTest::newRow("accents") << text(QStringLiteral("ação")) << "AÇÃO"
+                             << "";
+    QTest::newRow("comma and quote left out") << text(QStringLiteral("a,b\"c")) << "ABC"
+                                              << "";
+    QTest::newRow("twenty") << text(QString(20, QLatin1Char('a'))) << QString(20, QLatin1Char('A')) << "";
+    QTest::newRow("twenty one") << text(QString(21, QLatin1Char('a'))) << ""
+                                << "a marca tem mais de 20 caracteres";
+    QTest::newRow("twenty once the comma goes")
+        << text(QString(20, QLatin1Char('a')) + QLatin1Char(',')) << QString(20, QLatin1Char('A')) << "";
+    QTest::newRow("number") << number(3000) << "3000"
+                            << "";
+    QTest::newRow("not Windows-1252") << text(QStringLiteral("MARCA €✓")) << ""
+                                      << QStringLiteral("a marca tem o caractere \"✓\", que não pode ser gravado");
+    QTest::newRow("line break") << text(QStringLiteral("A\nB")) << ""
+                                << QStringLiteral("a marca tem o caractere \"\n\", que não pode ser gravado");
+}
+
+void TestImportPlan::brandCell()
+{
+    QFETCH(SheetCell, cell);
+    QFETCH(QString, brand);
+    QFETCH(QString, error);
+    const BrandReading reading = readBrandCell(cell);
+    QCOMPARE(reading.error, error);
+    QCOMPARE(reading.brand, brand);
+}
+
+void TestImportPlan::headings_data()
+{
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("valor");
+    QTest::addColumn<int>("marca");
+    QTest::newRow("exported") << QStringList{"CÓD.", "NOME", "VALOR UNIT.", "MARCA"} << 0 << 2 << 3;
+    QTest::newRow("lower case, no accents, blanks")
+        << QStringList{"nome", " codigo ", "preco  unitario", "marca / modelo"} << 1 << 2 << 3;
+    QTest::newRow("item and preço") << QStringList{"Item", "Preço", "Marca/Modelo"} << 0 << 1 << 2;
+    QTest::newRow("vr unit") << QStringList{"Cod", "Vr. Unit.", "Vr Unit."} << 0 << 2 << -1;
+    QTest::newRow("valor unitário") << QStringList{"CÓDIGO", "VALOR UNITÁRIO..", "marca."} << 0 << 1 << 2;
+    QTest::newRow("no price") << QStringList{"CÓD.", "VALOR TOTAL", "MARCA"} << -1 << -1 << -1;
+    QTest::newRow("no code") << QStringList{"PRODUTO", "VALOR UNIT."} << -1 << -1 << -1;
+}
+
+void TestImportPlan::headings()
+{
+    QFETCH(QStringList, headings);
+    QFETCH(int, codigo);
+    QFETCH(int, valor);
+    QFETCH(int, marca);
+    SheetTable table;
+    table.rows.append({1, {text(QStringLiteral("Prefeitura")), number(2026)}});
+    QList<SheetCell> cells;
+    for (const QString& h : headings)
+        cells.append(text(h));
+    table.rows.append({3, cells});
+    const std::optional<ImportColumns> columns = findImportColumns(table);
+    QCOMPARE(columns.has_value(), codigo >= 0);
+    if (!columns)
+        return;
+    QCOMPARE(columns->headingIndex, 1);
+    QCOMPARE(columns->codigo, codigo);
+    QCOMPARE(columns->valor, valor);
+    QCOMPARE(columns->marca, marca);
+}
+
+void TestImportPlan::sheetChoice()
+{
+    SheetDocument document;
+    QCOMPARE(importedTable(document), nullptr);
+    document.sheets = {SheetTable{QStringLiteral("Instruções"), {}}, SheetTable{QStringLiteral("Outra"), {}}};
+    QCOMPARE(importedTable(document)->name, QStringLiteral("Instruções"));
+    document.sheets.append(SheetTable{QStringLiteral("Cotação"), {}});
+    QCOMPARE(importedTable(document)->name, QStringLiteral("Cotação"));
+}
+
+void TestImportPlan::exportedProcessFromTitle()
+{
+    SheetDocument document;
+    QCOMPARE(exportedProcess(document), std::nullopt);
+    document.title = QStringLiteral("Cotação — processo 045/2026");
+    QCOMPARE(exportedProcess(document), std::optional<QString>(QStringLiteral("045/2026")));
+    document.title = QStringLiteral("Minha planilha");
+    QCOMPARE(exportedProcess(document), std::nullopt);
+}
+
+void TestImportPlan::countsAndChanges()
+{
+    const QVector<dad_prod> products = {
+        product(1, QStringLiteral("SEM PRECO")),
+        product(2, QStringLiteral("COM PRECO"), 2.5, QStringLiteral("ACME")),
+        product(3, QStringLiteral("RETIRADO"), 3, QStringLiteral("ACME")),
+        product(4, QStringLiteral("IGUAL"), 4, QStringLiteral("ACME")),
+        product(5, QStringLiteral("VAZIO"), 5, QStringLiteral("ACME")),
+        product(6, QStringLiteral("FORA DA PLANILHA"), 6, QStringLiteral("ACME")),
+    };
+    const SheetTable table = sheet({
+        {number(1), kEmpty, text(QStringLiteral("1,5")), text(QStringLiteral("nova"))},
+        {},
+        {number(2), kEmpty, number(2.75), text(QStringLiteral("ACME"))},
+        {number(3), kEmpty, number(0), text(QStringLiteral("ACME"))},
+        {text(QStringLiteral("4")), kEmpty, number(4), text(QStringLiteral("ACME"))},
+        {number(5), kEmpty, kEmpty, text(QStringLiteral("OUTRA"))},
+        {text(QStringLiteral("TOTAL")), kEmpty, kEmpty, kEmpty, number(99)},
+    });
+    const ImportPlan p = plan(table, products);
+    QVERIFY2(p.errors.isEmpty(), qPrintable(errorLines(p).join('\n')));
+    QCOMPARE(p.summaryLine(),
+             QStringLiteral("1 preços novos, 1 alterados, 1 retirados, 2 sem alteração, 0 linhas com erro"));
+    QCOMPARE(p.doneLine(), QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 1 retirados."));
+    QCOMPARE(p.changes.size(), 3);
+    const ImportChange& novo = p.changes.at(0);
+    QCOMPARE(novo.kind, ImportChange::Kind::New);
+    QCOMPARE(novo.sheetRow, 2);
+    QCOMPARE(novo.productRow, 0);
+    QCOMPARE(novo.valorDepois, 1.5);
+    QCOMPARE(novo.marcaDepois, QStringLiteral("NOVA"));
+    QCOMPARE(p.changes.at(1).kind, ImportChange::Kind::Changed);
+    QCOMPARE(p.changes.at(1).sheetRow, 4);
+    QCOMPARE(p.changes.at(1).valorAntes, 2.5);
+    QCOMPARE(p.changes.at(1).valorDepois, 2.75);
+    const ImportChange& retirado = p.changes.at(2);
+    QCOMPARE(retirado.kind, ImportChange::Kind::Removed);
+    QCOMPARE(retirado.valorDepois, 0.0);
+    QCOMPARE(retirado.marcaDepois, QString()); // price 0 clears the brand, whatever the cell says
+}
+
+void TestImportPlan::brandRules()
+{
+    const QVector<dad_prod> products = {
+        product(1, QStringLiteral("A"), 1, QStringLiteral(" ACME ")),   // blanks as stored
+        product(2, QStringLiteral("B"), 1, QStringLiteral("o\"neil")),  // what typing could not store
+        product(3, QStringLiteral("C"), 1, QStringLiteral("ACME")),     // the brand cell emptied
+        product(4, QStringLiteral("D"), 1, QStringLiteral("ACME")),     // changed to lower case
+        product(5, QStringLiteral("E"), 0, QStringLiteral("GUARDADA")), // a price typed, brand empty
+    };
+    const SheetTable table = sheet({
+        {number(1), kEmpty, number(1), text(QStringLiteral("ACME"))},
+        {number(2), kEmpty, number(1), text(QStringLiteral("o\"neil"))},
+        {number(3), kEmpty, number(1), kEmpty},
+        {number(4), kEmpty, number(1), text(QStringLiteral("acme 2"))},
+        {number(5), kEmpty, number(7), kEmpty},
+    });
+    const ImportPlan p = plan(table, products);
+    QCOMPARE(p.semAlteracao, 2);
+    QCOMPARE(p.changes.size(), 3);
+    QCOMPARE(p.changes.at(0).codigo, 3);
+    QCOMPARE(p.changes.at(0).marcaDepois, QString());
+    QCOMPARE(p.changes.at(1).marcaDepois, QStringLiteral("ACME 2"));
+    QCOMPARE(p.changes.at(2).marcaDepois, QString());
+
+    // Without a brand column every brand stays, also for a product that gets its first price.
+    const SheetTable noBrand = sheet({{number(5), kEmpty, number(7)}, {number(3), kEmpty, number(2)}}, false);
+    const ImportPlan q = plan(noBrand, products);
+    QCOMPARE(q.changes.size(), 2);
+    QCOMPARE(q.changes.at(0).marcaDepois, QStringLiteral("GUARDADA"));
+    QCOMPARE(q.changes.at(1).marcaDepois, QStringLiteral("ACME"));
+}
+
+void TestImportPlan::rowErrors()
+{
+    const QVector<dad_prod> products = {product(1, QStringLiteral("A")), product(2, QStringLiteral("B")),
+                                        product(3, QStringLiteral("C")), product(4, QStringLiteral("D")),
+                                        product(5, QStringLiteral("E")), product(6, QStringLiteral("F")),
+                                        product(7, QStringLiteral("G"))};
+    const SheetTable table = sheet({
+        {number(9), kEmpty, number(1)},                                      // 2
+        {number(2), kEmpty, number(1)},                                      // 3
+        {text(QStringLiteral("2")), kEmpty, number(2)},                      // 4
+        {number(3), kEmpty, text(QStringLiteral("abc"))},                    // 5
+        {number(4), kEmpty, number(1), text(QString(21, QLatin1Char('X')))}, // 6
+        {text(QStringLiteral("x")), kEmpty, number(1)},                      // 7
+        {number(5), kEmpty, number(-2)},                                     // 8
+        {number(1), kEmpty, number(1), text(QStringLiteral("OK"))},          // 9
+        {number(6), kEmpty, number(1), text(QStringLiteral("✓ OK"))},        // 10
+        {number(7), kEmpty, text(QStringLiteral("1,00001"))},                // 11
+    });
+    const ImportPlan p = plan(table, products);
+    QCOMPARE(errorLines(p), (QStringList{
+                                "2: o código 9 não é de um produto desta licitação",
+                                "3: o código 2 aparece em mais de uma linha",
+                                "4: o código 2 aparece em mais de uma linha",
+                                "5: o preço não é um número",
+                                "6: a marca tem mais de 20 caracteres",
+                                "7: a linha não tem um código de produto",
+                                "8: o preço é negativo",
+                                "10: a marca tem o caractere \"✓\", que não pode ser gravado",
+                                "11: o preço tem mais de 4 casas decimais",
+                            }));
+    QCOMPARE(p.changes.size(), 1);
+    QCOMPARE(p.changes.at(0).codigo, 1);
+    QVERIFY(p.summaryLine().endsWith(QStringLiteral("9 linhas com erro")));
+}
+
+void TestImportPlan::applyStoresThePlan()
+{
+    QVector<dad_prod> products = {product(1, QStringLiteral("A"), 0, QStringLiteral("VELHA")),
+                                  product(2, QStringLiteral("B"), 2, QStringLiteral(" ACME ")),
+                                  product(3, QStringLiteral("C"), 3, QStringLiteral("ACME"))};
+    const SheetTable table = sheet({{number(1), kEmpty, number(1.25), text(QStringLiteral("nova"))},
+                                    {number(2), kEmpty, number(2.5), text(QStringLiteral("ACME"))},
+                                    {number(3), kEmpty, number(0), kEmpty}});
+    applyImport(plan(table, products), products);
+    QCOMPARE(products.at(0).valor, 1.25);
+    QCOMPARE(products.at(0).marca.toString(), QStringLiteral("NOVA"));
+    QCOMPARE(products.at(1).valor, 2.5);
+    QCOMPARE(products.at(1).marca.toString(), QStringLiteral(" ACME ")); // kept byte for byte
+    QCOMPARE(products.at(2).valor, 0.0);
+    QCOMPARE(products.at(2).marca.toString(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestImportPlan)
+#include "tst_importplan.moc"
