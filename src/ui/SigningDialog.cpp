@@ -1,0 +1,218 @@
+#include "SigningDialog.h"
+
+#include "common/Prompter.h"
+#include "signing/CertificateFields.h"
+#include "signing/Secret.h"
+#include "signing/Signer.h"
+#include "signing/SigningTexts.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kFileRow = -1;
+
+const QString kSemSenha = QStringLiteral("(este certificado não tem senha)");
+
+} // namespace
+
+SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QString& registeredCnpjCpf,
+                             const QString& processo, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_certificates(std::move(certificates)), m_registered(registeredCnpjCpf), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("signingDialog"));
+    setWindowTitle(QStringLiteral("Assinar PDF"));
+    setModal(true);
+
+    auto* listLabel = new QLabel(QStringLiteral("&Certificados:"), this);
+    listLabel->setTextFormat(Qt::PlainText);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("certificados"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setHeaderLabels({QStringLiteral("Titular"), QStringLiteral("CNPJ / CPF"), QStringLiteral("Emissor"),
+                             QStringLiteral("Válido até")});
+    listLabel->setBuddy(m_list);
+    int selected = -1;
+    const QString registered = cnpjCpfKey(registeredCnpjCpf);
+    for (int i = 0; i < m_certificates.size(); ++i) {
+        const SigningCertificate& certificate = m_certificates.at(i);
+        auto* item = new QTreeWidgetItem(m_list);
+        item->setText(0, certificate.holder);
+        item->setText(1, formatCnpjCpf(certificate.cnpjCpf()));
+        item->setText(2, certificate.issuer);
+        item->setText(3, certificate.validUntil.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+        item->setData(0, kIndexRole, i);
+        if (selected < 0 && !registered.isEmpty() && cnpjCpfKey(certificate.cnpjCpf()) == registered)
+            selected = i;
+    }
+    for (int column = 0; column < 4; ++column)
+        m_list->resizeColumnToContents(column);
+
+    auto* useFile = new QPushButton(QStringLiteral("&Usar arquivo de certificado (.pfx, .p12)…"), this);
+    useFile->setObjectName(QStringLiteral("usarArquivo"));
+    useFile->setAutoDefault(false);
+
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("senha"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_reason = new QLineEdit(defaultSigningReason(processo), this);
+    m_reason->setObjectName(QStringLiteral("motivo"));
+    m_location = new QLineEdit(this);
+    m_location->setObjectName(QStringLiteral("local"));
+
+    auto* form = new QFormLayout;
+    m_passwordLabel = new QLabel(QStringLiteral("&Senha:"), this);
+    m_passwordLabel->setBuddy(m_password);
+    form->addRow(m_passwordLabel, m_password);
+    auto* reasonLabel = new QLabel(QStringLiteral("&Motivo:"), this);
+    reasonLabel->setBuddy(m_reason);
+    form->addRow(reasonLabel, m_reason);
+    auto* locationLabel = new QLabel(QStringLiteral("&Local:"), this);
+    locationLabel->setBuddy(m_location);
+    form->addRow(locationLabel, m_location);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_sign = buttons->addButton(QStringLiteral("&Assinar"), QDialogButtonBox::AcceptRole);
+    m_sign->setObjectName(QStringLiteral("btnAssinar"));
+    m_sign->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    cancel->setAutoDefault(false);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(useFile);
+    fileRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(listLabel);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(fileRow);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connect(useFile, &QPushButton::clicked, this, &SigningDialog::chooseCertificateFile);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SigningDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SigningDialog::reject);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &SigningDialog::selectionChanged);
+
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(qMax(0, selected)));
+    selectionChanged();
+    resize(qMax(640, sizeHint().width()), 380);
+    m_list->setFocus();
+}
+
+SigningDialog::~SigningDialog()
+{
+    QString typed = m_password->text();
+    m_password->clear();
+    wipeText(typed);
+}
+
+std::unique_ptr<Signer> SigningDialog::takeSigner()
+{
+    return std::move(m_signer);
+}
+
+QString SigningDialog::reason() const
+{
+    return m_reason->text();
+}
+
+QString SigningDialog::location() const
+{
+    return m_location->text();
+}
+
+int SigningDialog::selectedIndex() const
+{
+    const QTreeWidgetItem* item = m_list->currentItem();
+    return item ? item->data(0, kIndexRole).toInt() : -2;
+}
+
+void SigningDialog::selectionChanged()
+{
+    const int index = selectedIndex();
+    const bool asksPassword = index == kFileRow || (index >= 0 && m_certificates.at(index).needsPassword);
+    m_sign->setEnabled(index >= kFileRow);
+    m_password->setEnabled(asksPassword);
+    m_passwordLabel->setEnabled(asksPassword);
+    m_password->setPlaceholderText(asksPassword ? QString() : kSemSenha);
+    if (!asksPassword)
+        m_password->clear();
+}
+
+void SigningDialog::chooseCertificateFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog dialog(this, QStringLiteral("Arquivo de certificado"), folder);
+    dialog.setObjectName(QStringLiteral("certificateFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Certificados (*.pfx *.p12)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    useCertificateFile(dialog.selectedFiles().constFirst());
+}
+
+void SigningDialog::useCertificateFile(const QString& path)
+{
+    m_filePath = path;
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < m_list->topLevelItemCount() && !item; ++i) {
+        if (m_list->topLevelItem(i)->data(0, kIndexRole).toInt() == kFileRow)
+            item = m_list->topLevelItem(i);
+    }
+    if (!item) {
+        item = new QTreeWidgetItem;
+        item->setData(0, kIndexRole, kFileRow);
+        m_list->insertTopLevelItem(0, item);
+    }
+    item->setText(0, QStringLiteral("Arquivo %1").arg(QFileInfo(path).fileName()));
+    item->setText(1, QString());
+    item->setText(2, QString());
+    item->setText(3, QString());
+    item->setToolTip(0, QDir::toNativeSeparators(path));
+    m_list->setCurrentItem(item);
+    selectionChanged();
+    m_password->setFocus();
+}
+
+void SigningDialog::accept()
+{
+    const int index = selectedIndex();
+    if (index < kFileRow)
+        return;
+    QString typed = m_password->text();
+    m_password->clear();
+    Secret password(typed);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (index == kFileRow)
+        m_signer = prepareFileSigner(m_filePath, password, m_registered, now, m_prompter);
+    else
+        m_signer = prepareSigner(m_certificates.at(index), password, m_registered, now, m_prompter);
+    if (!m_signer) {
+        activateWindow();
+        if (m_password->isEnabled())
+            m_password->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
