@@ -5,6 +5,7 @@
 
 #include <poppler-form.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -75,8 +76,17 @@ QString open(const QString& folder)
     // poppler signs; should NSS still ask, nobody answers rather than some other window asking.
     Poppler::setNSSPasswordCallback([](const char*) -> char* { return nullptr; });
     Poppler::setNSSDir(folder);
-    if (!NSS_IsInitialized())
+    if (!NSS_IsInitialized()) {
         reason = kBancoIlegivel.arg(shown);
+        return reason;
+    }
+    // Poppler closes NSS from an exit handler, after the card modules' own static objects have
+    // been destroyed (SoftHSM crashes there). Closing it with the application avoids that; the
+    // empty NSS left behind gives poppler's handler something to close without complaint.
+    qAddPostRoutine([] {
+        if (NSS_IsInitialized() && NSS_Shutdown() == SECSuccess)
+            NSS_NoDB_Init(nullptr);
+    });
     return reason;
 }
 

@@ -1,5 +1,10 @@
 #include "PdfSigning.h"
 
+// NSS names a struct member "slots", which Qt's keyword macros would turn into something else.
+#undef slots
+#include <cert.h>
+#include <cms.h>
+
 #include "common/CommandError.h"
 #include "common/FileSystemCalls.h"
 
@@ -62,6 +67,29 @@ private:
     bool m_kept = false;
 };
 
+// The certificate the CMS signature names as its signer. Poppler 22.12 leaves the validation's
+// certificate details empty unless the whole chain is checked, so the signature is read here.
+QByteArray signerCertificate(QByteArray cms)
+{
+    // Poppler hands the signature over without the zero padding of its /Contents, and with it the
+    // end-of-contents octets of the BER the CMS encoder writes; put them back.
+    cms.append(QByteArray(16, '\0'));
+    QByteArray der;
+    SECItem item{siBuffer, reinterpret_cast<unsigned char*>(cms.data()), unsigned(cms.size())};
+    NSSCMSMessage* message = NSS_CMSMessage_CreateFromDER(&item, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!message)
+        return der;
+    NSSCMSContentInfo* content = NSS_CMSMessage_ContentLevel(message, 0);
+    auto* signedData = content ? static_cast<NSSCMSSignedData*>(NSS_CMSContentInfo_GetContent(content)) : nullptr;
+    NSSCMSSignerInfo* signer = signedData ? NSS_CMSSignedData_GetSignerInfo(signedData, 0) : nullptr;
+    CERTCertificate* certificate =
+        signer ? NSS_CMSSignerInfo_GetSigningCertificate(signer, CERT_GetDefaultCertDB()) : nullptr;
+    if (certificate)
+        der = QByteArray(reinterpret_cast<const char*>(certificate->derCert.data), int(certificate->derCert.len));
+    NSS_CMSMessage_Destroy(message);
+    return der;
+}
+
 void syncFile(const QByteArray& path, FileSystemCalls& calls)
 {
     const int fd = calls.open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
@@ -92,7 +120,7 @@ bool lastSignatureIsValid(const QString& path, const QByteArray& certificateDer)
         signatures.back()->validate(Poppler::FormFieldSignature::ValidateWithoutOCSPRevocationCheck);
     if (info.signatureStatus() != Poppler::SignatureValidationInfo::SignatureValid || !info.signsTotalDocument())
         return false;
-    return certificateDer.isEmpty() || info.certificateInfo().certificateData() == certificateDer;
+    return certificateDer.isEmpty() || signerCertificate(info.signature()) == certificateDer;
 }
 
 void writeSignedPdf(const QByteArray& unsignedPdf, const SignatureRequest& request, const QString& target,

@@ -20,6 +20,8 @@ public:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString userDatabase() const { return path(QStringLiteral("home/.pki/nssdb")); }
+    // A verifier's database that knows nothing of the test authority.
+    QString verifierDatabase() const { return path(QStringLiteral("verifier")); }
     // A verifier's database in which the test authority is trusted.
     QString trustDatabase() const { return path(QStringLiteral("trust")); }
     // Where certificate files' temporary databases go while the program runs.
