@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <nss.h>
+#include <secmod.h>
 #include <secerr.h>
 
 namespace {
@@ -48,6 +49,24 @@ bool hasKey(PK11SlotInfo* slot, CERTCertificate* certificate)
     return true;
 }
 
+void unloadCardModules()
+{
+    if (!NSS_IsInitialized())
+        return;
+    QList<SECMODModule*> cards;
+    SECMODListLock* lock = SECMOD_GetDefaultModuleListLock();
+    SECMOD_GetReadLock(lock);
+    for (SECMODModuleList* item = SECMOD_GetDefaultModuleList(); item; item = item->next) {
+        if (!item->module->internal)
+            cards.append(SECMOD_ReferenceModule(item->module));
+    }
+    SECMOD_ReleaseReadLock(lock);
+    for (SECMODModule* module : cards) {
+        SECMOD_UnloadUserModule(module);
+        SECMOD_DestroyModule(module);
+    }
+}
+
 } // namespace
 
 namespace CertificateStore {
@@ -81,12 +100,8 @@ QString open(const QString& folder)
         return reason;
     }
     // Poppler closes NSS from an exit handler, after the card modules' own static objects have
-    // been destroyed (SoftHSM crashes there). Closing it with the application avoids that; the
-    // empty NSS left behind gives poppler's handler something to close without complaint.
-    qAddPostRoutine([] {
-        if (NSS_IsInitialized() && NSS_Shutdown() == SECSuccess)
-            NSS_NoDB_Init(nullptr);
-    });
+    // been destroyed (SoftHSM crashes there). The card modules are let go with the application.
+    qAddPostRoutine(unloadCardModules);
     return reason;
 }
 
