@@ -17,8 +17,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -26,6 +29,27 @@ constexpr int kIndexRole = Qt::UserRole;
 constexpr int kFileRow = -1;
 
 const QString kSemSenha = QStringLiteral("(este certificado não tem senha)");
+
+// The supplier's own certificate to start with: one that may sign today, then one that needs no
+// password, then the one that lasts longest. -1 when none is the supplier's.
+int supplierCertificate(const QList<SigningCertificate>& certificates, const QString& registeredCnpjCpf)
+{
+    const QString registered = cnpjCpfKey(registeredCnpjCpf);
+    if (registered.isEmpty())
+        return -1;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto rank = [&](const SigningCertificate& c) {
+        return std::make_tuple(signingRefusal(c, now).isEmpty(), !c.needsPassword, c.validUntil);
+    };
+    int best = -1;
+    for (int i = 0; i < certificates.size(); ++i) {
+        if (cnpjCpfKey(certificates.at(i).cnpjCpf()) != registered)
+            continue;
+        if (best < 0 || rank(certificates.at(i)) > rank(certificates.at(best)))
+            best = i;
+    }
+    return best;
+}
 
 } // namespace
 
@@ -47,8 +71,6 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     m_list->setHeaderLabels({QStringLiteral("Titular"), QStringLiteral("CNPJ / CPF"), QStringLiteral("Emissor"),
                              QStringLiteral("Válido até")});
     listLabel->setBuddy(m_list);
-    int selected = -1;
-    const QString registered = cnpjCpfKey(registeredCnpjCpf);
     for (int i = 0; i < m_certificates.size(); ++i) {
         const SigningCertificate& certificate = m_certificates.at(i);
         auto* item = new QTreeWidgetItem(m_list);
@@ -57,8 +79,6 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
         item->setText(2, certificate.issuer);
         item->setText(3, certificate.validUntil.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
         item->setData(0, kIndexRole, i);
-        if (selected < 0 && !registered.isEmpty() && cnpjCpfKey(certificate.cnpjCpf()) == registered)
-            selected = i;
     }
     for (int column = 0; column < 4; ++column)
         m_list->resizeColumnToContents(column);
@@ -110,7 +130,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     connect(m_list, &QTreeWidget::currentItemChanged, this, &SigningDialog::selectionChanged);
 
     if (m_list->topLevelItemCount() > 0)
-        m_list->setCurrentItem(m_list->topLevelItem(qMax(0, selected)));
+        m_list->setCurrentItem(m_list->topLevelItem(qMax(0, supplierCertificate(m_certificates, m_registered))));
     selectionChanged();
     resize(qMax(640, sizeHint().width()), 380);
     m_list->setFocus();
@@ -167,9 +187,14 @@ void SigningDialog::chooseCertificateFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Certificados (*.pfx *.p12)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int answer = dialog.exec();
+    activateWindow();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     useCertificateFile(dialog.selectedFiles().constFirst());
+    // The file's password is what comes next; the window gets the keyboard back only once the
+    // file dialog has gone.
+    QTimer::singleShot(0, m_password, [this] { m_password->setFocus(Qt::OtherFocusReason); });
 }
 
 void SigningDialog::useCertificateFile(const QString& path)
