@@ -52,6 +52,7 @@ SigningCertificate describeCertificate(CERTCertificate* certificate, PK11SlotInf
     if (slot) {
         result.needsPassword = PK11_NeedLogin(slot) && !PK11_IsLoggedIn(slot, nullptr);
         result.token = tokenName(slot);
+        result.inUserDatabase = PK11_IsInternalKeySlot(slot);
     }
     return result;
 }

@@ -9,7 +9,7 @@ struct RecordedPage;
 class TextMeasure;
 
 // The size of the visible signature box, in centimetres.
-inline constexpr QSizeF kSignatureBoxCm(9.5, 1.6);
+inline constexpr QSizeF kSignatureBoxCm(9.5, 1.1);
 
 // A place on the page for the signature box, in centimetres from the top left corner, that
 // overlaps none of the page's texts (with a little air around them) and keeps clear of the paper's

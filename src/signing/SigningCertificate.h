@@ -23,6 +23,8 @@ struct SigningCertificate
     bool needsPassword = false;
     // The name of the token (database, card or file) that holds it.
     QString token;
+    // Held by the user's own database rather than by a card or token.
+    bool inUserDatabase = false;
     QByteArray der;
 
     QString cnpjCpf() const { return cnpj.isEmpty() ? cpf : cnpj; }

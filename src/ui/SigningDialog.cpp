@@ -29,6 +29,7 @@ constexpr int kIndexRole = Qt::UserRole;
 constexpr int kFileRow = -1;
 
 const QString kSemSenha = QStringLiteral("(este certificado não tem senha)");
+const QString kNoComputador = QStringLiteral("este computador");
 
 // The supplier's own certificate to start with: one that may sign today, then one that needs no
 // password, then the one that lasts longest. -1 when none is the supplier's.
@@ -69,7 +70,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels({QStringLiteral("Titular"), QStringLiteral("CNPJ / CPF"), QStringLiteral("Emissor"),
-                             QStringLiteral("Válido até")});
+                             QStringLiteral("Válido até"), QStringLiteral("Guardado em")});
     listLabel->setBuddy(m_list);
     for (int i = 0; i < m_certificates.size(); ++i) {
         const SigningCertificate& certificate = m_certificates.at(i);
@@ -78,9 +79,10 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
         item->setText(1, formatCnpjCpf(certificate.cnpjCpf()));
         item->setText(2, certificate.issuer);
         item->setText(3, certificate.validUntil.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+        item->setText(4, certificate.inUserDatabase ? kNoComputador : certificate.token);
         item->setData(0, kIndexRole, i);
     }
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < 5; ++column)
         m_list->resizeColumnToContents(column);
 
     auto* useFile = new QPushButton(QStringLiteral("&Usar arquivo de certificado (.pfx, .p12)…"), this);
@@ -132,7 +134,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(qMax(0, supplierCertificate(m_certificates, m_registered))));
     selectionChanged();
-    resize(qMax(640, sizeHint().width()), 380);
+    resize(qMax(720, sizeHint().width()), 380);
     m_list->setFocus();
 }
 
@@ -214,6 +216,7 @@ void SigningDialog::useCertificateFile(const QString& path)
     item->setText(1, QString());
     item->setText(2, QString());
     item->setText(3, QString());
+    item->setText(4, QStringLiteral("arquivo"));
     item->setToolTip(0, QDir::toNativeSeparators(path));
     m_list->setCurrentItem(item);
     selectionChanged();
