@@ -99,12 +99,15 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
 
     auto* form = new QFormLayout;
     m_passwordLabel = new QLabel(QStringLiteral("&Senha:"), this);
+    m_passwordLabel->setTextFormat(Qt::PlainText);
     m_passwordLabel->setBuddy(m_password);
     form->addRow(m_passwordLabel, m_password);
     auto* reasonLabel = new QLabel(QStringLiteral("&Motivo:"), this);
+    reasonLabel->setTextFormat(Qt::PlainText);
     reasonLabel->setBuddy(m_reason);
     form->addRow(reasonLabel, m_reason);
     auto* locationLabel = new QLabel(QStringLiteral("&Local:"), this);
+    locationLabel->setTextFormat(Qt::PlainText);
     locationLabel->setBuddy(m_location);
     form->addRow(locationLabel, m_location);
 
