@@ -12,7 +12,7 @@ constexpr int kToolMissing = 77;
 
 } // namespace
 
-SigningFixture::SigningFixture()
+SigningFixture::SigningFixture(Database database)
 {
     if (!m_dir.isValid()) {
         m_why = QStringLiteral("no temporary folder");
@@ -20,7 +20,10 @@ SigningFixture::SigningFixture()
     }
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(TESTS_DIR "/signing/make-test-certificates"), {m_dir.path()});
+    QStringList arguments{m_dir.path()};
+    if (database == Database::Locked)
+        arguments.append(QStringLiteral("locked"));
+    script.start(QStringLiteral(TESTS_DIR "/signing/make-test-certificates"), arguments);
     if (!script.waitForFinished(120000)) {
         m_why = QStringLiteral("make-test-certificates did not finish: ") + script.errorString();
         return;

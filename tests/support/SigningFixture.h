@@ -10,7 +10,13 @@
 class SigningFixture
 {
 public:
-    SigningFixture();
+    enum class Database
+    {
+        WithoutPassword,
+        // The user's database is protected by databasePassword().
+        Locked,
+    };
+    explicit SigningFixture(Database database = Database::WithoutPassword);
 
     // False when the fixture could not be made; `skip()` tells whether a tool is missing (then
     // the tests skip) and `why()` says what happened.
@@ -29,6 +35,7 @@ public:
     // The password of every .p12 file and the PIN of the SoftHSM token.
     static QString filePassword() { return QStringLiteral("senha-de-teste"); }
     static QString tokenPin() { return QStringLiteral("4321"); }
+    static QString databasePassword() { return QStringLiteral("senha-do-banco"); }
 
     // HOME, XDG_RUNTIME_DIR and SOFTHSM2_CONF point into the fixture from here on.
     void becomeHome() const;
