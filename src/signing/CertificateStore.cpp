@@ -22,7 +22,7 @@ const QString kSemBanco = QStringLiteral(
     "com modutil (veja \"Assinar a proposta\" no manual).");
 const QString kBancoIlegivel = QStringLiteral("Não foi possível abrir o banco de certificados em %1.");
 
-// NSS answers for every token at once, and poppler opens it only once per process.
+// Settled at the first question: poppler opens NSS only once per process.
 QString& openedReason()
 {
     static QString reason;
