@@ -28,6 +28,9 @@ struct ReportJob
     bool previewMaximized = true;
     // File name offered first when the user saves the report as PDF.
     QString pdfFileName;
+    // The bid's process and the registered supplier's CNPJ or CPF, for signing the PDF.
+    QString processo;
+    QString fornecedorCnpjCpf;
     std::function<void(PageCanvas&)> print;
 };
 

@@ -12,15 +12,13 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-namespace {
-
-QString askFileName(const QString& fileName, QWidget* parent)
+QString askPdfFileName(const QString& title, const QString& objectName, const QString& fileName, QWidget* parent)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QFileDialog dialog(parent, QStringLiteral("Salvar PDF"), folder);
-    dialog.setObjectName(QStringLiteral("savePdfDialog"));
+    QFileDialog dialog(parent, title, folder);
+    dialog.setObjectName(objectName);
     // Qt's own dialog: the same on every desktop, and one a test can drive.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Replacing is confirmed through the program's own message box.
@@ -45,16 +43,18 @@ QString askFileName(const QString& fileName, QWidget* parent)
     return dialog.selectedFiles().constFirst();
 }
 
-} // namespace
+bool mayReplace(const QString& path, Prompter& prompter)
+{
+    return !QFileInfo::exists(path) ||
+           prompter.confirm(
+               QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)));
+}
 
 QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent)
 {
-    const QString path = askFileName(fileName, parent);
-    if (path.isEmpty())
-        return QString();
-    if (QFileInfo::exists(path) &&
-        !prompter.confirm(
-            QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path))))
+    const QString path =
+        askPdfFileName(QStringLiteral("Salvar PDF"), QStringLiteral("savePdfDialog"), fileName, parent);
+    if (path.isEmpty() || !mayReplace(path, prompter))
         return QString();
     try {
         saveReportPdf(report, QString::fromLatin1(kPrintJobTitle), path);

@@ -12,3 +12,10 @@ struct RecordedReport;
 // older file as it was. Returns the path written, or an empty text.
 QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter,
                              QWidget* parent);
+
+// The save dialog of the PDF commands: Qt's own, in the user's documents folder, `fileName`
+// offered and its field given the keyboard. Returns the path chosen, or an empty text.
+QString askPdfFileName(const QString& title, const QString& objectName, const QString& fileName, QWidget* parent);
+
+// True when nothing is at `path` or the user agreed to replace it.
+bool mayReplace(const QString& path, Prompter& prompter);

@@ -58,6 +58,8 @@ ReportHeaderTexts MainWindow::reportHeader() const
 void MainWindow::runReport(ReportJob job)
 {
     job.print = [this](PageCanvas& canvas) { RvSystem1Print(canvas, m_state, reportHeader()); };
+    job.processo = m_state.cabecalho.processo.trimmed();
+    job.fornecedorCnpjCpf = m_state.cabecalho.cnpj_cpf;
     m_reports->execute(job);
 }
 

@@ -4,10 +4,12 @@
 #include "common/Prompter.h"
 #include "reports/RecordingCanvas.h"
 #include "ui/OutputOptionsDialog.h"
+#include "signing/CertificateStore.h"
 #include "ui/PdfSaving.h"
 #include "ui/ReportPreview.h"
 #include "ui/ReportPrinting.h"
 #include "ui/ReportStatusWindow.h"
+#include "ui/SignedPdfSaving.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -104,6 +106,10 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
             [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window); });
+    window.setSigningUnavailable(CertificateStore::open());
+    connect(&window, &ReportPreview::signedPdfRequested, &window, [&] {
+        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf}, job.pdfFileName, m_prompter, &window);
+    });
     window.run(job.previewMaximized);
 }
 

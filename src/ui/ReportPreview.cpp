@@ -17,6 +17,8 @@
 namespace {
 
 const QList<int> kZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+const QString kAssinarDica =
+    QStringLiteral("Salvar o relatório em PDF assinado com o certificado digital do fornecedor (Ctrl+Shift+S)");
 
 } // namespace
 
@@ -81,6 +83,8 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     QToolButton* save =
         addButton(QStringLiteral("savePdf"), QStringLiteral("&Salvar PDF…"),
                   QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_signedSave = addButton(QStringLiteral("saveSignedPdf"), QStringLiteral("Salvar PDF &assinado…"), kAssinarDica,
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     tools->addStretch();
     QToolButton* close = addButton(QStringLiteral("closePreview"), QStringLiteral("&Fechar"),
                                    QStringLiteral("Fechar a visualização (Esc)"));
@@ -102,6 +106,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     connect(whole, &QToolButton::clicked, this, [this] { setZoom({PreviewZoom::Mode::WholePage, 100}); });
     connect(print, &QToolButton::clicked, this, &ReportPreview::printRequested);
     connect(save, &QToolButton::clicked, this, &ReportPreview::savePdfRequested);
+    connect(m_signedSave, &QToolButton::clicked, this, &ReportPreview::signedPdfRequested);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     applyZoom();
@@ -127,6 +132,13 @@ QToolButton* ReportPreview::addButton(const QString& objectName, const QString& 
         });
     }
     return button;
+}
+
+void ReportPreview::setSigningUnavailable(const QString& reason)
+{
+    m_signedSave->setEnabled(reason.isEmpty());
+    // A disabled button still shows its tip: the place to say why it cannot be used.
+    m_signedSave->setToolTip(reason.isEmpty() ? kAssinarDica : reason);
 }
 
 int ReportPreview::run(bool maximized)

@@ -12,13 +12,16 @@ class QToolButton;
 struct RecordedReport;
 
 // "Report Preview": the recorded pages one at a time, with page navigation, zoom, printing and
-// saving as PDF. Printing and saving are left to whoever opened it, through the two signals.
+// saving as PDF, plain or signed. Printing and saving are left to whoever opened it, through its signals.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
 
 public:
     ReportPreview(const RecordedReport& report, const PreviewZoom& zoom, bool canPrint, QWidget* parent = nullptr);
+
+    // Disables "Salvar PDF assinado…" and tells why in its tip; an empty reason enables it.
+    void setSigningUnavailable(const QString& reason);
 
     // Opens modal; maximised fills the screen's available area, with or without a window manager.
     int run(bool maximized);
@@ -33,6 +36,7 @@ public:
 signals:
     void printRequested();
     void savePdfRequested();
+    void signedPdfRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,4 +55,5 @@ private:
     QLabel* m_pageCount;
     QLabel* m_zoomText;
     QWidget* m_toolBar;
+    QToolButton* m_signedSave;
 };
