@@ -406,7 +406,9 @@ QByteArray PdfDocument::finish()
     beginObject(m_catalog);
     m_out += "<< /Type /Catalog /Pages ";
     appendInt(m_out, m_pageTree);
-    m_out += " 0 R >>\nendobj\n";
+    // A screen reader picks its voice by the language, and a viewer shows the title, not the file
+    // name, on its window.
+    m_out += " 0 R /Lang (pt-BR) /ViewerPreferences << /DisplayDocTitle true >> >>\nendobj\n";
 
     beginObject(m_info);
     m_out += "<< /Title " + textString(m_title) + " /Creator " + textString(m_creator) + " /Producer " +

@@ -22,6 +22,11 @@ struct PlacedText
 struct RecordedPage
 {
     QList<PlacedText> items;
+
+    // The page's texts as a reader takes them in: lines from top to bottom, each from left to
+    // right, texts of a line apart by a tab and lines by a line feed. Texts whose baselines lie
+    // less than a millimetre apart share a line, as a column of figures set in another size does.
+    QString readingText() const;
 };
 
 // Every page of one report run. The layout runs once into this; preview, printer and PDF all

@@ -28,6 +28,8 @@ struct ReportJob
     bool previewMaximized = true;
     // File name offered first when the user saves the report as PDF.
     QString pdfFileName;
+    // The document's title in a saved PDF, which a viewer or a screen reader shows for it.
+    QString title;
     std::function<void(PageCanvas&)> print;
 };
 

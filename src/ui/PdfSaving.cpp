@@ -47,7 +47,8 @@ QString askFileName(const QString& fileName, QWidget* parent)
 
 } // namespace
 
-QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent)
+QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent,
+                             const QString& title)
 {
     const QString path = askFileName(fileName, parent);
     if (path.isEmpty())
@@ -57,7 +58,7 @@ QString savePdfInteractively(const RecordedReport& report, const QString& fileNa
             QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path))))
         return QString();
     try {
-        saveReportPdf(report, QString::fromLatin1(kPrintJobTitle), path);
+        saveReportPdf(report, title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : title, path);
     } catch (const CommandError& error) {
         prompter.errorBox(error);
         return QString();

@@ -103,7 +103,7 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     ReportPreview window(report, m_options.zoom, m_printerAvailable(), m_window);
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
-            [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window); });
+            [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
     window.run(job.previewMaximized);
 }
 

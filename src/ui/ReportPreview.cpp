@@ -1,11 +1,13 @@
 #include "ReportPreview.h"
 
 #include "reports/RecordedReport.h"
+#include "ui/AccessibleText.h"
 #include "ui/PreviewPageView.h"
 #include "ui/ScreenCentre.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +41,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAccessibleName(QStringLiteral("Relatório"));
 
     QToolButton* first = addButton(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Primeira página"),
                                    QKeySequence(Qt::Key_Home));
@@ -49,6 +52,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     m_pageNumber->setRange(1, qMax(1, int(report.pages.size())));
     m_pageNumber->setKeyboardTracking(false);
     m_pageNumber->setToolTip(QStringLiteral("Número da página"));
+    m_pageNumber->setAccessibleName(QStringLiteral("Número da página"));
     tools->addWidget(m_pageNumber);
     m_pageCount = new QLabel(m_toolBar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
@@ -62,7 +66,8 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     tools->addSpacing(16);
     QToolButton* out = addButton(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Diminuir o zoom"),
                                  QKeySequence(QKeySequence::ZoomOut));
-    m_zoomText = new QLabel(m_toolBar);
+    m_zoomText = new ValueLabel(m_toolBar);
+    m_zoomText->setAccessibleName(QStringLiteral("Zoom"));
     m_zoomText->setObjectName(QStringLiteral("zoomText"));
     m_zoomText->setTextFormat(Qt::PlainText);
     m_zoomText->setMinimumWidth(m_zoomText->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")));
@@ -116,6 +121,9 @@ QToolButton* ReportPreview::addButton(const QString& objectName, const QString& 
     button->setObjectName(objectName);
     button->setText(text);
     button->setToolTip(tip);
+    // A button that shows only signs ("|<", "+") is named by what it does.
+    if (!text.contains(QRegularExpression(QStringLiteral("\\w"))))
+        button->setAccessibleName(tip);
     button->setAutoRaise(true);
     m_toolBar->layout()->addWidget(button);
     if (!key.isEmpty()) {

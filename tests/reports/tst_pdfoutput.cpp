@@ -89,6 +89,15 @@ void TestPdfOutput::documentCarriesTitleAndEmbeddedFont()
     // Columns: name, type (two words), encoding, emb, sub, uni, ...
     const QStringList columns = fonts[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVERIFY2(columns.size() >= 5 && columns[4] == QLatin1String("yes"), qPrintable(fonts[0]));
+
+    // What a screen reader needs before the text: the language to read it in, and the title that
+    // the viewer shows in place of the file name.
+    QString error;
+    const QJsonObject catalog = pdfCatalog(path, &error);
+    QVERIFY2(!catalog.isEmpty(), qPrintable(error));
+    QCOMPARE(catalog.value(QLatin1String("/Lang")).toString(), QStringLiteral("u:pt-BR"));
+    const QJsonObject viewer = catalog.value(QLatin1String("/ViewerPreferences")).toObject();
+    QCOMPARE(viewer.value(QLatin1String("/DisplayDocTitle")), QJsonValue(true));
 }
 
 void TestPdfOutput::failedSaveKeepsTheOlderFile()
