@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTranslator>
 
@@ -23,10 +24,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
 
-    // Qt's own dialogs (print and preview) in Portuguese.
+    // Qt's own dialogs (print and preview, save, open, the folder chooser) in Portuguese, their
+    // dates and sizes written as in Brazil. The program's own numbers never go through QLocale: they
+    // keep the separators of the files they come from whatever the default locale is.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QApplication::setOrganizationName(QStringLiteral("cotacao"));
     QApplication::setWindowIcon(windowIcon());
@@ -35,9 +39,12 @@ int main(int argc, char* argv[])
     // The program works in its current folder, the medium handed out by the buyer; started from the
     // desktop menu it is in the home folder and asks where the bid is.
     QSettings settings;
-    BidFolder bidFolder(settings, [](const QString& start) {
-        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
-    });
+    BidFolder bidFolder(
+        settings,
+        [](const QString& start) {
+            return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+        },
+        prompter);
     const QString folder = bidFolder.resolve(QApplication::arguments(), QDir::currentPath());
     if (folder.isEmpty())
         return 0;
@@ -54,6 +61,7 @@ int main(int argc, char* argv[])
         prompter.errorBox(error);
         return 1;
     }
+    bidFolder.rememberChoice();
 
     QuotationState state;
     MainWindow window(state, medium, prompter);
