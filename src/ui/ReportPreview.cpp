@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,49 @@
 namespace {
 
 const QList<int> kZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+
+// The tool buttons side by side, scrolled sideways where the window is narrower than they are: with
+// large text (QT_SCALE_FACTOR 2) on a laptop's screen they would otherwise hold the window wider
+// than the screen, and the right-hand buttons, "Fechar" among them, out of sight.
+class ToolStrip : public QScrollArea
+{
+public:
+    ToolStrip(QWidget* tools, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("previewTools"));
+        setWidget(tools);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setBackgroundRole(QPalette::Window);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = widget()->sizeHint();
+        if (m_narrow)
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
+        return size;
+    }
+    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        const bool narrow = event->size().width() < widget()->minimumSizeHint().width();
+        if (narrow != m_narrow) {
+            m_narrow = narrow;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool m_narrow = false;
+};
 
 } // namespace
 
@@ -93,7 +137,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
+    layout->addWidget(new ToolStrip(m_toolBar, this));
     layout->addWidget(m_scroll, 1);
 
     connect(first, &QToolButton::clicked, this, [this] { goToPage(0); });
