@@ -9,15 +9,13 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/ProgressWindow.h"
+#include "ui/QtTextsInPortuguese.h"
 #include "ui/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -25,12 +23,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(kAppTitle);
 
     // Qt's own dialogs (print and preview, save, open, the folder chooser) in Portuguese, their
-    // dates and sizes written as in Brazil. The program's own numbers never go through QLocale: they
-    // keep the separators of the files they come from whatever the default locale is.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // dates written as in Brazil. The program's own numbers never go through QLocale: they keep
+    // the separators of the files they come from whatever the default locale is.
+    installQtTextsInPortuguese();
 
     QApplication::setOrganizationName(QStringLiteral("cotacao"));
     QApplication::setWindowIcon(windowIcon());
@@ -42,7 +37,13 @@ int main(int argc, char* argv[])
     BidFolder bidFolder(
         settings,
         [](const QString& start) {
-            return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+            QFileDialog chooser(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+            chooser.setFileMode(QFileDialog::Directory);
+            chooser.setOption(QFileDialog::ShowDirsOnly);
+            showDatesInPortuguese(chooser);
+            if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+                return QString();
+            return chooser.selectedFiles().constFirst();
         },
         prompter);
     const QString folder = bidFolder.resolve(QApplication::arguments(), QDir::currentPath());

@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/PdfOutput.h"
+#include "ui/QtTextsInPortuguese.h"
 #include "ui/ReportPrinting.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ QString askFileName(const QString& fileName, QWidget* parent)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    showDatesInPortuguese(dialog);
     dialog.selectFile(fileName.isEmpty() ? QStringLiteral("relatorio.pdf") : fileName);
     // The name is what the user came to type: give its field the keyboard once the dialog is up.
     QTimer::singleShot(0, &dialog, [&dialog] {
