@@ -308,6 +308,12 @@ def check_program(process):
              lambda: text_of(find(window, "label", "Contador de produtos")).startswith("2º de "))
     log("ok - Enter on Próximo shows the second product")
 
+    # The help text over the view takes the keyboard, and Esc gives it back to the price.
+    keys("ctrl+a")
+    focus.expect("text", "Ajuda", "Ajuda")
+    keys("Escape")
+    focus.expect("text", "Valor Unitário", "Esc on the help")
+
     # Esc leaves the product view; the keyboard goes somewhere a reader can name.
     focus.events.clear()
     keys("Escape")
@@ -317,6 +323,22 @@ def check_program(process):
         if not name.strip():
             raise Failure("Esc put the focus on an unnamed %s" % role)
     log("ok - Esc back to the header, focus moves: %s" % focus.events)
+
+    # A product found by its code: the question names the edit, Enter moves to the button, Enter
+    # on the button opens the product.
+    keys("alt+c")
+    wait_for("the Cotação menu", lambda: find(window, "menu item", "Cotação pelo código"))
+    keys("t")
+    focus.expect("text", "Digite o código do produto desejado:", "Cotação pelo código")
+    type_text("1003")
+    keys("Return")
+    focus.expect("push button", "Buscar produto", "Enter on the code")
+    keys("Return")
+    focus.expect("text", "Valor Unitário", "Enter on Buscar produto")
+    wait_for("the product found", lambda: text_of(find(window, "label", "Código do Produto")) == "1003")
+    log("ok - the product found by its code is shown")
+    keys("Escape")
+    wait_for("the header view back", lambda: find(window, "label", "Fornecedor"))
 
     # A report page read as text.
     keys("alt+r")
@@ -363,6 +385,73 @@ def check_program(process):
     log("ok - the program ended by Sair")
 
 
+def run_choosing_folder(program, medium):
+    """Started outside a bid folder: the folder chooser, in Portuguese; a folder without the bid's
+    files is refused with a message and the chooser comes back; the bid folder chosen then is
+    remembered once its start-up checks passed."""
+    work = tempfile.mkdtemp(prefix="atspi-")
+    home = os.path.join(work, "home")
+    empty = os.path.join(home, "vazia")
+    bid = os.path.join(home, "licitacao")
+    os.makedirs(empty)
+    shutil.copytree(medium, bid)
+    env = dict(os.environ)
+    env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb", "HOME": home,
+                "XDG_CONFIG_HOME": os.path.join(home, ".config"), "LC_ALL": "C.UTF-8"})
+    process = subprocess.Popen([program], env=env, cwd=home)
+    try:
+        app = wait_for("the program on the AT-SPI bus", lambda: application(process.pid), timeout=30)
+        title = "Selecione a pasta da licitação"
+        chooser = wait_for("the folder chooser", lambda: top_window(app, "dialog", title))
+        check_table(chooser, [
+            ("push button", "Escolher", None),
+            ("push button", "Cancelar", None),
+            ("label", "Pasta:", None),
+            ("table cell", "Pasta", None),
+        ], "folder chooser in Portuguese")
+        dates = [o.name for o in walk(chooser) if o.getRoleName() == "table cell" and "/" in o.name and
+                 ":" in o.name]
+        if not dates or not all(len(d.split(" ")[0].split("/")) == 3 and
+                                int(d.split("/")[0]) <= 31 and len(d.split(" ")[0].split("/")[2]) == 4
+                                for d in dates):
+            raise Failure("the dates are not written dd/MM/yyyy: %s" %
+                          [o.name for o in walk(chooser) if o.getRoleName() == "table cell"])
+        log("ok - folder chooser dates: %s" % dates)
+
+        type_text(empty)
+        keys("Return")
+        box = wait_for("the message on a folder without the bid", lambda: next(
+            (w for w in children(app) if is_showing(w) and w.name == APP_TITLE), None))
+        message = "A pasta escolhida não tem os arquivos da licitação."
+        if box.description != message:
+            raise Failure("the message reads %r" % box.description)
+        log("ok - %r" % message)
+        keys("Return")
+        chooser = wait_for("the folder chooser again", lambda: top_window(app, "dialog", title))
+        wait_for("the chooser back where the user was", lambda: find(chooser, "combo box", empty))
+        log("ok - the chooser comes back in %s" % empty)
+
+        type_text(bid)
+        keys("Return")
+        dialog = wait_for("the supplier dialog", lambda: top_window(app, "dialog", "Cadastro Fornecedor"))
+        settings = os.path.join(home, ".config", "cotacao", APP_TITLE + ".conf")
+        with open(settings, encoding="utf-8") as remembered:
+            if "pastaLicitacao=" + bid not in remembered.read():
+                raise Failure("the bid folder is not remembered in %s" % settings)
+        log("ok - the bid folder is remembered once it passed its checks")
+        keys("Tab", "Tab")
+        wait_for("Cancelar focused",
+                 lambda: states_of(find(dialog, "push button", "Cancelar")).contains(pyatspi.STATE_FOCUSED))
+        keys("space")
+        wait_for("the program to end", lambda: process.poll() is not None, timeout=20)
+        log("ok - Cancelar on the supplier dialog ends the program")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        process.wait(timeout=10)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -374,6 +463,7 @@ def main():
         return SKIP
     try:
         run(sys.argv[1], sys.argv[2])
+        run_choosing_folder(sys.argv[1], sys.argv[2])
     except Failure as failure:
         log("FAIL: %s" % failure)
         return 1
