@@ -24,8 +24,11 @@ struct RecordedPage
     QList<PlacedText> items;
 
     // The page's texts as a reader takes them in: lines from top to bottom, each from left to
-    // right, texts of a line apart by a tab and lines by a line feed. Texts whose baselines lie
-    // less than a millimetre apart share a line, as a column of figures set in another size does.
+    // right. Texts whose baselines lie less than a millimetre apart share a line, as a column of
+    // figures set in another size does. Blank texts are left out. Indexes into items.
+    QList<QList<qsizetype>> readingLines() const;
+    // The same as text: texts of a line apart by a tab, lines by a line feed, each text without
+    // the blanks around it.
     QString readingText() const;
 };
 

@@ -67,6 +67,11 @@ QString pdfInfoField(const QString& path, const QString& field)
     return line.match(info).captured(1).trimmed();
 }
 
+QString pdfStructureText(const QString& path)
+{
+    return run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), path}, nullptr);
+}
+
 QString pdfFonts(const QString& path)
 {
     return run(QStringLiteral("pdffonts"), {path}, nullptr);
