@@ -47,9 +47,6 @@ DescriptionBox::DescriptionBox(QWidget* parent) : QAbstractScrollArea(parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Button);
-    // The box below fills the same colour. A filled viewport covered the frame's lines at a
-    // fractional scale (QT_SCALE_FACTOR 1.5), where its edge rounds into them.
-    viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
     reset();
