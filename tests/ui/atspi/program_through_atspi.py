@@ -382,6 +382,9 @@ def check_program(process):
 
     keys("ctrl+s")
     wait_for("the program to end", lambda: process.poll() is not None, timeout=20)
+    # Under the sanitizers a fault found on the way shows here.
+    if process.returncode != 0:
+        raise Failure("the program ended with %s" % process.returncode)
     log("ok - the program ended by Sair")
 
 
@@ -443,6 +446,9 @@ def run_choosing_folder(program, medium):
         wait_for("Cancelar focused",
                  lambda: states_of(find(dialog, "push button", "Cancelar")).contains(pyatspi.STATE_FOCUSED))
         keys("space")
+        # Its exit status is not checked here: once a client has read the cells of the chooser's file
+        # list, Qt 6.4 leaks an object of its accessibility layer, which LeakSanitizer reports at the
+        # end (the first run checks the status of a program that never shows the chooser).
         wait_for("the program to end", lambda: process.poll() is not None, timeout=20)
         log("ok - Cancelar on the supplier dialog ends the program")
     finally:
