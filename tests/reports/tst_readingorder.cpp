@@ -34,8 +34,7 @@ private slots:
             << QList<PlacedText>{at("1.234,50", 16, 6.02, 8), at("CANETA", 3, 6.0), at("10", 1, 6.05)}
             << QStringLiteral("10\tCANETA\t1.234,50");
         QTest::newRow("lines two millimetres apart stay apart")
-            << QList<PlacedText>{at("segunda", 1, 6.2), at("primeira", 5, 6.0)}
-            << QStringLiteral("primeira\nsegunda");
+            << QList<PlacedText>{at("segunda", 1, 6.2), at("primeira", 5, 6.0)} << QStringLiteral("primeira\nsegunda");
         QTest::newRow("blanks around a text and blank texts are dropped")
             << QList<PlacedText>{at("   12,00", 10, 5), at("   ", 1, 5), at("ITEM ", 2, 5)}
             << QStringLiteral("ITEM\t12,00");
