@@ -1,15 +1,21 @@
 #include "BidFolder.h"
 
+#include "common/Prompter.h"
+
 #include <QDir>
 #include <QSettings>
 
 namespace {
 
 const QString kLastFolderKey = QStringLiteral("pastaLicitacao");
+const QString kNoBidFiles = QStringLiteral("A pasta escolhida não tem os arquivos da licitação.");
 
 } // namespace
 
-BidFolder::BidFolder(QSettings& settings, FolderAsker asker) : m_settings(settings), m_asker(std::move(asker)) {}
+BidFolder::BidFolder(QSettings& settings, FolderAsker asker, Prompter& prompter)
+    : m_settings(settings), m_asker(std::move(asker)), m_prompter(prompter)
+{
+}
 
 bool BidFolder::holdsBidFiles(const QString& folder)
 {
@@ -39,10 +45,24 @@ QString BidFolder::resolve(const QStringList& arguments, const QString& currentF
     QString start = m_settings.value(kLastFolderKey).toString();
     if (start.isEmpty() || !QDir(start).exists())
         start = QDir::homePath();
-    const QString chosen = m_asker(start);
-    if (chosen.isEmpty())
-        return {};
-    m_settings.setValue(kLastFolderKey, chosen);
+    for (;;) {
+        const QString chosen = m_asker(start);
+        if (chosen.isEmpty())
+            return {};
+        if (holdsBidFiles(chosen)) {
+            m_chosen = chosen;
+            return chosen;
+        }
+        m_prompter.information(kNoBidFiles);
+        // Again from there: the bid most likely lies next to it.
+        start = chosen;
+    }
+}
+
+void BidFolder::rememberChoice()
+{
+    if (m_chosen.isEmpty())
+        return;
+    m_settings.setValue(kLastFolderKey, m_chosen);
     m_settings.sync();
-    return chosen;
 }

@@ -9,24 +9,23 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/ProgressWindow.h"
+#include "ui/QtTextsInPortuguese.h"
 #include "ui/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QSettings>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
 
-    // Qt's own dialogs (print and preview) in Portuguese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // Qt's own dialogs (print and preview, save, open, the folder chooser) in Portuguese, their
+    // dates written as in Brazil. The program's own numbers never go through QLocale: they keep
+    // the separators of the files they come from whatever the default locale is.
+    installQtTextsInPortuguese();
 
     QApplication::setOrganizationName(QStringLiteral("cotacao"));
     QApplication::setWindowIcon(windowIcon());
@@ -35,9 +34,18 @@ int main(int argc, char* argv[])
     // The program works in its current folder, the medium handed out by the buyer; started from the
     // desktop menu it is in the home folder and asks where the bid is.
     QSettings settings;
-    BidFolder bidFolder(settings, [](const QString& start) {
-        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
-    });
+    BidFolder bidFolder(
+        settings,
+        [](const QString& start) {
+            QFileDialog chooser(nullptr, QStringLiteral("Selecione a pasta da licitação"), start);
+            chooser.setFileMode(QFileDialog::Directory);
+            chooser.setOption(QFileDialog::ShowDirsOnly);
+            showDatesInPortuguese(chooser);
+            if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+                return QString();
+            return chooser.selectedFiles().constFirst();
+        },
+        prompter);
     const QString folder = bidFolder.resolve(QApplication::arguments(), QDir::currentPath());
     if (folder.isEmpty())
         return 0;
@@ -54,6 +62,7 @@ int main(int argc, char* argv[])
         prompter.errorBox(error);
         return 1;
     }
+    bidFolder.rememberChoice();
 
     QuotationState state;
     MainWindow window(state, medium, prompter);

@@ -4,6 +4,7 @@
 #include "reports/TrueTypeSubset.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -189,12 +190,27 @@ void PdfDocument::beginPage()
 {
     m_content.clear();
     m_content += "BT\n";
+    m_paragraphs.clear();
+    m_nextMarkId = 0;
     m_currentFont = -1;
     m_currentSize = -1;
 }
 
+void PdfDocument::beginParagraph()
+{
+    m_paragraphs.append(QList<int>());
+}
+
 void PdfDocument::showText(const QList<QRawFont>& fonts, const GlyphText& text, double size, double x, double y)
 {
+    if (m_paragraphs.isEmpty())
+        beginParagraph();
+    const int mark = m_nextMarkId++;
+    m_paragraphs.last().append(mark);
+    m_content += "/P <</MCID ";
+    appendInt(m_content, mark);
+    m_content += ">> BDC\n";
+    const auto endMark = qScopeGuard([this] { m_content += "EMC\n"; });
     const size_t count = text.glyphs.size();
     size_t first = 0;
     while (first < count) {
@@ -259,8 +275,11 @@ void PdfDocument::endPage()
     appendInt(m_out, m_resources);
     m_out += " 0 R /Contents ";
     appendInt(m_out, content);
-    m_out += " 0 R >>\nendobj\n";
+    m_out += " 0 R /StructParents ";
+    appendInt(m_out, m_structure.size());
+    m_out += " >>\nendobj\n";
     m_pages.append(page);
+    m_structure.append({page, m_paragraphs});
 }
 
 int PdfDocument::writeFont(const Font& font)
@@ -383,6 +402,46 @@ int PdfDocument::writeFont(const Font& font)
     return type0;
 }
 
+// One Document element holding every page's paragraphs in order; the parent tree maps each
+// page's marked-content ids back to their paragraphs, as a reader needs to go from text to tag.
+void PdfDocument::writeStructure(int root)
+{
+    const int document = reserveObject();
+    QByteArray kids;
+    QByteArray parentTree;
+    for (qsizetype page = 0; page < m_structure.size(); ++page) {
+        const StructuredPage& structured = m_structure[page];
+        QByteArray parents;
+        for (const QList<int>& paragraph : structured.paragraphs) {
+            const int element = reserveObject();
+            beginObject(element);
+            m_out += "<< /Type /StructElem /S /P /P ";
+            appendInt(m_out, document);
+            m_out += " 0 R /Pg ";
+            appendInt(m_out, structured.object);
+            m_out += " 0 R /K [";
+            for (const int mark : paragraph) {
+                appendInt(m_out, mark);
+                m_out += ' ';
+                parents += QByteArray::number(element) + " 0 R ";
+            }
+            m_out += "] >>\nendobj\n";
+            kids += QByteArray::number(element) + " 0 R ";
+        }
+        parentTree += QByteArray::number(page) + " [" + parents + "] ";
+    }
+    beginObject(document);
+    m_out += "<< /Type /StructElem /S /Document /P ";
+    appendInt(m_out, root);
+    m_out += " 0 R /K [" + kids + "] >>\nendobj\n";
+    beginObject(root);
+    m_out += "<< /Type /StructTreeRoot /K ";
+    appendInt(m_out, document);
+    m_out += " 0 R /ParentTree << /Nums [" + parentTree + "] >> /ParentTreeNextKey ";
+    appendInt(m_out, m_structure.size());
+    m_out += " >>\nendobj\n";
+}
+
 QByteArray PdfDocument::finish()
 {
     QByteArray fonts;
@@ -403,10 +462,17 @@ QByteArray PdfDocument::finish()
     appendInt(m_out, m_pages.size());
     m_out += " >>\nendobj\n";
 
+    const int structureRoot = reserveObject();
+    writeStructure(structureRoot);
+
     beginObject(m_catalog);
     m_out += "<< /Type /Catalog /Pages ";
     appendInt(m_out, m_pageTree);
-    m_out += " 0 R >>\nendobj\n";
+    m_out += " 0 R /MarkInfo << /Marked true >> /StructTreeRoot ";
+    appendInt(m_out, structureRoot);
+    // A screen reader picks its voice by the language, and a viewer shows the title, not the file
+    // name, on its window.
+    m_out += " 0 R /Lang (pt-BR) /ViewerPreferences << /DisplayDocTitle true >> >>\nendobj\n";
 
     beginObject(m_info);
     m_out += "<< /Title " + textString(m_title) + " /Creator " + textString(m_creator) + " /Producer " +

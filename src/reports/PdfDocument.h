@@ -24,6 +24,9 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     void beginPage();
+    // The texts shown from here on, up to the next paragraph or the page's end, form one paragraph
+    // of the document's structure (tagged PDF), read in the order they are shown.
+    void beginParagraph();
     // Shows `text`, laid out with `fonts` (its glyphs' font indexes point into them), at `size`
     // points with its left edge at x and its baseline at y.
     void showText(const QList<QRawFont>& fonts, const GlyphText& text, double size, double x, double y);
@@ -51,6 +54,17 @@ private:
     QHash<QString, int> m_fontByKey;
     QList<QPair<QRawFont, int>> m_fontByEngine;
     QSizeF m_pageSize;
+    // Tagged structure: for each page its object and its paragraphs, each the marked-content ids
+    // of its texts.
+    struct StructuredPage
+    {
+        int object = 0;
+        QList<QList<int>> paragraphs;
+    };
+    QList<StructuredPage> m_structure;
+    QList<QList<int>> m_paragraphs;
+    int m_nextMarkId = 0;
+    void writeStructure(int root);
     int m_catalog = 0;
     int m_pageTree = 0;
     int m_resources = 0;

@@ -25,17 +25,23 @@ QByteArray reportToPdf(const RecordedReport& report, const QString& title)
         pdf.beginPage();
         const QString* face = nullptr;
         FaceGlyphs* shaper = nullptr;
-        for (const PlacedText& item : page.items) {
-            if (!face || item.face != *face) {
-                face = &item.face;
-                auto& slot = faces[item.face];
-                if (!slot)
-                    slot = std::make_unique<FaceGlyphs>(item.face);
-                shaper = slot.get();
+        // Shown and tagged in reading order, a line to a paragraph, so that a screen reader that
+        // follows the tags, or one that takes the page's text as it comes, reads it as the eye does.
+        for (const QList<qsizetype>& line : page.readingLines()) {
+            pdf.beginParagraph();
+            for (const qsizetype index : line) {
+                const PlacedText& item = page.items[index];
+                if (!face || item.face != *face) {
+                    face = &item.face;
+                    auto& slot = faces[item.face];
+                    if (!slot)
+                        slot = std::make_unique<FaceGlyphs>(item.face);
+                    shaper = slot.get();
+                }
+                shaper->layout(item.text, glyphs);
+                pdf.showText(shaper->fonts(), glyphs, measuredEmPoints(item.size), item.x * kPointsPerCm,
+                             item.y * kPointsPerCm);
             }
-            shaper->layout(item.text, glyphs);
-            pdf.showText(shaper->fonts(), glyphs, measuredEmPoints(item.size), item.x * kPointsPerCm,
-                         item.y * kPointsPerCm);
         }
         pdf.endPage();
     }

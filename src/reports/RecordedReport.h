@@ -22,6 +22,14 @@ struct PlacedText
 struct RecordedPage
 {
     QList<PlacedText> items;
+
+    // The page's texts as a reader takes them in: lines from top to bottom, each from left to
+    // right. Texts whose baselines lie less than a millimetre apart share a line, as a column of
+    // figures set in another size does. Blank texts are left out. Indexes into items.
+    QList<QList<qsizetype>> readingLines() const;
+    // The same as text: texts of a line apart by a tab, lines by a line feed, each text without
+    // the blanks around it.
+    QString readingText() const;
 };
 
 // Every page of one report run. The layout runs once into this; preview, printer and PDF all

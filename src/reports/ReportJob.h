@@ -31,6 +31,8 @@ struct ReportJob
     // The bid's process and the registered supplier's CNPJ or CPF, for signing the PDF.
     QString processo;
     QString fornecedorCnpjCpf;
+    // The document's title in a saved PDF, which a viewer or a screen reader shows for it.
+    QString title;
     std::function<void(PageCanvas&)> print;
 };
 

@@ -1,5 +1,7 @@
 #include "DescriptionBox.h"
 
+#include "ui/AccessibleText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +41,7 @@ DescriptionBox::DescriptionBox(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    installAccessibleInterfaces();
     setFocusPolicy(Qt::ClickFocus);
     // The box lies on the button face, and so does its text area.
     setBackgroundRole(QPalette::Button);
@@ -77,6 +80,16 @@ void DescriptionBox::setPieces(std::shared_ptr<const TextPieces> pieces)
 QString DescriptionBox::toPlainText() const
 {
     return m_text.text(0, m_text.length());
+}
+
+qsizetype DescriptionBox::textLength() const
+{
+    return m_text.length();
+}
+
+QString DescriptionBox::textRange(qsizetype from, qsizetype count) const
+{
+    return m_text.text(from, count);
 }
 
 QString DescriptionBox::selectedText() const

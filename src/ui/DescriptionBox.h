@@ -30,6 +30,9 @@ public:
     void setPieces(std::shared_ptr<const TextPieces> pieces);
     // The whole text; built from every piece, so meant for tests and copying.
     QString toPlainText() const;
+    // Part of the text without building the rest, for assistive technology.
+    qsizetype textLength() const;
+    QString textRange(qsizetype from, qsizetype count) const;
     QString selectedText() const;
     void selectAll();
     void copy() const;

@@ -53,6 +53,9 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
 
     auto* client = m_client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
+    // The area takes the keyboard when the control that had it is hidden (HiddenFocusGuard), and a
+    // screen reader announces it then.
+    client->setAccessibleName(kAppTitle);
     QFont windowFont(kSansSerif);
     windowFont.setPixelSize(11);
     client->setFont(windowFont);

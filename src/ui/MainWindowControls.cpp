@@ -1,5 +1,7 @@
 #include "MainWindowControls.h"
 
+#include "ui/AccessibleText.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,9 +77,39 @@ void fillWith(QWidget* widget, QPalette::ColorRole role)
     widget->setAutoFillBackground(true);
 }
 
+// What a label that shows a value is called for assistive technology: the caption beside it on the
+// screen, or what the value is where the design shows none.
+QString valueCaption(const char* name)
+{
+    static const struct
+    {
+        const char* name;
+        const char* caption;
+    } captions[] = {
+        {"cidade", "Cidade"},
+        {"fornecedor", "Fornecedor"},
+        {"processo", "Processo"},
+        {"tipo", "Tipo"},
+        {"cnpj_cpf", "CNPJ/CPF"},
+        {"cod", "Código do Produto"},
+        {"prod", "Nome do produto"},
+        {"unid", "Unidade"},
+        {"quant", "Quantidade"},
+        {"vr_total", "Valor total"},
+        {"Cont_prod", "Contador de produtos"},
+    };
+    for (const auto& entry : captions) {
+        if (qstrcmp(entry.name, name) == 0)
+            return QString::fromUtf8(entry.caption);
+    }
+    return QString();
+}
+
 QLabel* makeLabel(QWidget* client, const LabelDesign& d)
 {
-    auto* label = new QLabel(client);
+    const QString caption = valueCaption(d.name);
+    QLabel* label = caption.isEmpty() ? new QLabel(client) : new ValueLabel(client);
+    label->setAccessibleName(caption);
     label->setObjectName(QLatin1String(d.name));
     label->setTextFormat(Qt::PlainText);
     label->setText(d.text);
@@ -250,6 +282,7 @@ void MainWindowControls::build(QWidget* client)
     if (QFont::substitute(kSansSerif) == kSansSerif)
         QFont::insertSubstitution(kSansSerif, QStringLiteral("Liberation Sans"));
 
+    installAccessibleInterfaces();
     m_client = client;
     makeLabels(client, *this, std::nullopt);
     for (QLabel* label : headerLabels())
@@ -326,6 +359,8 @@ void MainWindowControls::buildSearchControls()
     setTextColour(bt_busca_prd_nome, QPalette::ButtonText, kBlack);
 
     ed_cod_ent = makeEdit(client, "ed_cod_ent", {184, 120, 121, 41}, QString(), 24, Bold, QString());
+    // Named by the question above it, which changes between a search by code and one by name.
+    lab_cod_ent->setBuddy(ed_cod_ent);
 }
 
 void MainWindowControls::buildProductControls()
@@ -339,6 +374,11 @@ void MainWindowControls::buildProductControls()
     c.vr_unitario->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.marca = makeEdit(client, "marca", {168, 185, 169, 28}, QStringLiteral("MARCA"), 16, Plain,
                        QStringLiteral("Digite aqui a marca do produto que voce esta ofertando"));
+    c.l_vr_unitario->setBuddy(c.vr_unitario);
+    c.l_marca->setBuddy(c.marca);
+    // The captions end in a colon, which a screen reader would read out.
+    c.vr_unitario->setAccessibleName(QStringLiteral("Valor Unitário"));
+    c.marca->setAccessibleName(QStringLiteral("Marca/Modelo"));
 
     c.prox = makeButton(client, "prox", {72, 312, 49, 25}, QStringLiteral("Próximo"),
                         QStringLiteral("Clique aqui para ir para o próximo produto"));
@@ -349,6 +389,7 @@ void MainWindowControls::buildProductControls()
 
     c.desc =
         DescriptionBox::create(client, "desc", {24, 216, 450, 89}, QStringLiteral("desc"), designFont(kSansSerif, 13));
+    c.desc->setAccessibleName(QStringLiteral("Descrição do produto"));
 }
 
 void MainWindowControls::buildHelpOverlay()
@@ -356,6 +397,7 @@ void MainWindowControls::buildHelpOverlay()
     MainWindowControls& c = *this;
     c.Memo1 = makeTextBox(m_client, "Memo1", {0, 0, kClientWidth, 359}, QStringLiteral("11111111111111111111111111111"),
                           designFont(kTimes, 16));
+    c.Memo1->setAccessibleName(QStringLiteral("Ajuda"));
     QPalette memo = c.Memo1->palette();
     memo.setColor(QPalette::Base, kActiveCaption);
     memo.setColor(QPalette::Text, kYellow);

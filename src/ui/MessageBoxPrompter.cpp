@@ -15,6 +15,8 @@ MessageAnswer MessageBoxPrompter::showMessage(MessageKind kind, MessageButtons b
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
+    // Read out with the title when the box opens.
+    box.setAccessibleDescription(shown);
     switch (kind) {
     case MessageKind::Plain:
         box.setIcon(QMessageBox::NoIcon);

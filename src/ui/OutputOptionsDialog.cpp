@@ -1,5 +1,6 @@
 #include "OutputOptionsDialog.h"
 
+#include "ui/AccessibleText.h"
 #include "ui/ScreenCentre.h"
 
 #include <QCheckBox>
@@ -67,7 +68,8 @@ OutputOptionsDialog::OutputOptionsDialog(QPrinter& printer, const OutputOptions&
     destinationLayout->addWidget(noPrinter);
 
     auto* printerBox = new QGroupBox(QStringLiteral("Impressão"), this);
-    m_printerName = new QLabel(printerText(printer), printerBox);
+    m_printerName = new ValueLabel(printerText(printer), printerBox);
+    m_printerName->setAccessibleName(QStringLiteral("Impressora"));
     m_printerName->setObjectName(QStringLiteral("printerName"));
     m_printerName->setTextFormat(Qt::PlainText);
     auto* setup = new QPushButton(QStringLiteral("C&onfigurar impressora..."), printerBox);

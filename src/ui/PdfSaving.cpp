@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/PdfOutput.h"
+#include "ui/QtTextsInPortuguese.h"
 #include "ui/ReportPrinting.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ QString askPdfFileName(const QString& title, const QString& objectName, const QS
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    showDatesInPortuguese(dialog);
     dialog.selectFile(fileName.isEmpty() ? QStringLiteral("relatorio.pdf") : fileName);
     // The name is what the user came to type: give its field the keyboard once the dialog is up.
     QTimer::singleShot(0, &dialog, [&dialog] {
@@ -50,14 +52,15 @@ bool mayReplace(const QString& path, Prompter& prompter)
                QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)));
 }
 
-QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent)
+QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent,
+                             const QString& title)
 {
     const QString path =
         askPdfFileName(QStringLiteral("Salvar PDF"), QStringLiteral("savePdfDialog"), fileName, parent);
     if (path.isEmpty() || !mayReplace(path, prompter))
         return QString();
     try {
-        saveReportPdf(report, QString::fromLatin1(kPrintJobTitle), path);
+        saveReportPdf(report, title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : title, path);
     } catch (const CommandError& error) {
         prompter.errorBox(error);
         return QString();

@@ -2,19 +2,45 @@
 
 #include "reports/PagePainter.h"
 #include "reports/RecordedReport.h"
+#include "ui/AccessibleText.h"
+
+#include <QAccessible>
 
 #include <QPainter>
 
 PreviewPageView::PreviewPageView(const RecordedReport& report, QWidget* parent) : QWidget(parent), m_report(report)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("previewPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PreviewPageView::setPage(int index)
 {
+    const int before = m_page;
     m_page = qBound(0, index, int(m_report.pages.size()) - 1);
     update();
+    if (m_page == before || !QAccessible::isActive())
+        return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    const QString oldText = m_textPage == before ? m_pageText : QString();
+    QAccessibleTextUpdateEvent text(this, 0, oldText, pageText());
+    QAccessible::updateAccessibility(&text);
+}
+
+int PreviewPageView::pageCount() const
+{
+    return int(m_report.pages.size());
+}
+
+const QString& PreviewPageView::pageText() const
+{
+    if (m_textPage != m_page) {
+        m_textPage = m_page;
+        m_pageText = m_page < m_report.pages.size() ? m_report.pages.at(m_page).readingText() : QString();
+    }
+    return m_pageText;
 }
 
 void PreviewPageView::setZoom(double zoom)

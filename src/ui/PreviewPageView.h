@@ -15,6 +15,9 @@ public:
 
     void setPage(int index);
     int page() const { return m_page; }
+    int pageCount() const;
+    // The shown page's texts in reading order, for assistive technology.
+    const QString& pageText() const;
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
 
@@ -32,4 +35,6 @@ private:
     const RecordedReport& m_report;
     int m_page = 0;
     double m_zoom = 1.0;
+    mutable QString m_pageText;
+    mutable int m_textPage = -1;
 };

@@ -31,11 +31,14 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
     m_bar->setProperty("smooth", false);
+    m_bar->setAccessibleName(windowTitle());
 }
 
 void ProgressWindow::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
+    // The bar shows no text: what it measures is the window's caption.
+    m_bar->setAccessibleName(caption);
 }
 
 void ProgressWindow::show()

@@ -36,9 +36,11 @@ private:
     QuotationState& m_state;
 };
 
-ReportJob reportJob(ReportDestination destination, PageOrientation orientation, const QString& pdfFileName)
+ReportJob reportJob(ReportDestination destination, PageOrientation orientation, const QString& pdfFileName,
+                    const QString& title)
 {
     ReportJob job;
+    job.title = title;
     job.previewMaximized = true;
     job.destination = destination;
     job.orientation = orientation;
@@ -73,8 +75,8 @@ void MainWindow::Listagem1Click()
         const UnloadAtEnd unload(m_state);
         if (precisaConverter(m_state, m_medium))
             cria_tab_produtos(m_state, m_medium, progress());
-        ReportJob job =
-            reportJob(ReportDestination::Preview, PageOrientation::Portrait, QStringLiteral("listagem.pdf"));
+        ReportJob job = reportJob(ReportDestination::Preview, PageOrientation::Portrait, QStringLiteral("listagem.pdf"),
+                                  QStringLiteral("Listagem de produtos"));
         m_state.tipo_relat = QStringLiteral("L");
         carrega_matriz(m_state, m_medium, progress(), kCargaProdutos);
         runReport(std::move(job));
@@ -96,8 +98,8 @@ void MainWindow::Conferncia1Click()
             m_prompter.information(kNadaCotado);
             return;
         }
-        ReportJob job =
-            reportJob(ReportDestination::Preview, PageOrientation::Landscape, QStringLiteral("conferencia.pdf"));
+        ReportJob job = reportJob(ReportDestination::Preview, PageOrientation::Landscape,
+                                  QStringLiteral("conferencia.pdf"), QStringLiteral("Conferência de preços"));
         carrega_matriz(m_state, m_medium, progress(), kCargaProdutos);
         m_state.tipo_relat = QStringLiteral("C");
         runReport(std::move(job));
@@ -123,8 +125,8 @@ void MainWindow::Propostafinal1Click()
         if (!m_prompter.confirm(question))
             return;
         grava_dados_finais(m_state, m_medium, progress());
-        ReportJob job =
-            reportJob(ReportDestination::Printer, PageOrientation::Landscape, QStringLiteral("proposta.pdf"));
+        ReportJob job = reportJob(ReportDestination::Printer, PageOrientation::Landscape,
+                                  QStringLiteral("proposta.pdf"), QStringLiteral("Proposta final"));
         m_state.tipo_relat = QStringLiteral("P");
         runReport(std::move(job));
     });

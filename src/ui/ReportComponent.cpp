@@ -105,10 +105,10 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     ReportPreview window(report, m_options.zoom, m_printerAvailable(), m_window);
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
-            [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window); });
+            [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
     window.setSigningUnavailable(CertificateStore::open());
     connect(&window, &ReportPreview::signedPdfRequested, &window, [&] {
-        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf}, job.pdfFileName, m_prompter, &window);
+        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName, m_prompter, &window);
     });
     window.run(job.previewMaximized);
 }

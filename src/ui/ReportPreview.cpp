@@ -1,11 +1,14 @@
 #include "ReportPreview.h"
 
 #include "reports/RecordedReport.h"
+#include "ui/AccessibleText.h"
 #include "ui/PreviewPageView.h"
 #include "ui/ScreenCentre.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +22,49 @@ namespace {
 const QList<int> kZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 const QString kAssinarDica =
     QStringLiteral("Salvar o relatório em PDF assinado com o certificado digital do fornecedor (Ctrl+Shift+S)");
+
+// The tool buttons side by side, scrolled sideways where the window is narrower than they are: with
+// large text (QT_SCALE_FACTOR 2) on a laptop's screen they would otherwise hold the window wider
+// than the screen, and the right-hand buttons, "Fechar" among them, out of sight.
+class ToolStrip : public QScrollArea
+{
+public:
+    ToolStrip(QWidget* tools, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("previewTools"));
+        setWidget(tools);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setBackgroundRole(QPalette::Window);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = widget()->sizeHint();
+        if (m_narrow)
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
+        return size;
+    }
+    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        const bool narrow = event->size().width() < widget()->minimumSizeHint().width();
+        if (narrow != m_narrow) {
+            m_narrow = narrow;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool m_narrow = false;
+};
 
 } // namespace
 
@@ -41,6 +87,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAccessibleName(QStringLiteral("Relatório"));
 
     QToolButton* first = addButton(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Primeira página"),
                                    QKeySequence(Qt::Key_Home));
@@ -51,6 +98,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     m_pageNumber->setRange(1, qMax(1, int(report.pages.size())));
     m_pageNumber->setKeyboardTracking(false);
     m_pageNumber->setToolTip(QStringLiteral("Número da página"));
+    m_pageNumber->setAccessibleName(QStringLiteral("Número da página"));
     tools->addWidget(m_pageNumber);
     m_pageCount = new QLabel(m_toolBar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
@@ -64,7 +112,8 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     tools->addSpacing(16);
     QToolButton* out = addButton(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Diminuir o zoom"),
                                  QKeySequence(QKeySequence::ZoomOut));
-    m_zoomText = new QLabel(m_toolBar);
+    m_zoomText = new ValueLabel(m_toolBar);
+    m_zoomText->setAccessibleName(QStringLiteral("Zoom"));
     m_zoomText->setObjectName(QStringLiteral("zoomText"));
     m_zoomText->setTextFormat(Qt::PlainText);
     m_zoomText->setMinimumWidth(m_zoomText->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")));
@@ -92,7 +141,7 @@ ReportPreview::ReportPreview(const RecordedReport& report, const PreviewZoom& zo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
+    layout->addWidget(new ToolStrip(m_toolBar, this));
     layout->addWidget(m_scroll, 1);
 
     connect(first, &QToolButton::clicked, this, [this] { goToPage(0); });
@@ -121,6 +170,9 @@ QToolButton* ReportPreview::addButton(const QString& objectName, const QString& 
     button->setObjectName(objectName);
     button->setText(text);
     button->setToolTip(tip);
+    // A button that shows only signs ("|<", "+") is named by what it does.
+    if (!text.contains(QRegularExpression(QStringLiteral("\\w"))))
+        button->setAccessibleName(tip);
     button->setAutoRaise(true);
     m_toolBar->layout()->addWidget(button);
     if (!key.isEmpty()) {

@@ -41,7 +41,7 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
     if (path.isEmpty() || !mayReplace(path, prompter))
         return QString();
     try {
-        saveSignedReport(report, QString::fromLatin1(kPrintJobTitle), signer->certificate(), reason, location, path,
+        saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title, signer->certificate(), reason, location, path,
                          QDateTime::currentDateTime());
     } catch (const CommandError& error) {
         prompter.errorBox(error);

@@ -11,6 +11,8 @@ struct SigningContext
 {
     QString processo;
     QString fornecedorCnpjCpf;
+    // The signed PDF's document title; the printing job's when empty.
+    QString title;
 };
 
 // "Salvar PDF assinado…": the "Assinar PDF" dialog, then the save dialog "Salvar PDF assinado"

@@ -41,9 +41,13 @@ bool isBlank(const QString& text)
     return true;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y)
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, QWidget* buddy,
+                  const QString& accessibleName)
 {
     auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    // The caption without its colon and trailing blank, which a screen reader would read out.
+    buddy->setAccessibleName(accessibleName);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->move(x, y);
@@ -89,8 +93,9 @@ SupplierDialog::SupplierDialog(Prompter& prompter, QWidget* parent)
     auto* btnCancelar = makeButton(this, "btnCancelar", QStringLiteral("Cancelar"), QRect(277, 160, 105, 25));
     auto* btnTesta = makeButton(this, "btnTesta", QStringLiteral("OK"), QRect(20, 160, 105, 25));
 
-    makeLabel(this, "Label2", QStringLiteral("Nome Fornecedor: "), 20, 32);
-    makeLabel(this, "Label1", QStringLiteral("CNPJ / CPF:"), 20, 91);
+    makeLabel(this, "Label2", QStringLiteral("Nome Fornecedor: "), 20, 32, m_edtForn,
+              QStringLiteral("Nome Fornecedor"));
+    makeLabel(this, "Label1", QStringLiteral("CNPJ / CPF:"), 20, 91, m_edtCNPJ, QStringLiteral("CNPJ / CPF"));
 
     setTabOrder(m_edtForn, m_edtCNPJ);
     setTabOrder(m_edtCNPJ, btnCancelar);

@@ -35,6 +35,7 @@ private slots:
     void textsComeBackWhereTheyWerePlaced_data();
     void textsComeBackWhereTheyWerePlaced();
     void documentCarriesTitleAndEmbeddedFont();
+    void tagsFollowTheReadingOrder();
     void failedSaveKeepsTheOlderFile();
 };
 
@@ -89,6 +90,44 @@ void TestPdfOutput::documentCarriesTitleAndEmbeddedFont()
     // Columns: name, type (two words), encoding, emb, sub, uni, ...
     const QStringList columns = fonts[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVERIFY2(columns.size() >= 5 && columns[4] == QLatin1String("yes"), qPrintable(fonts[0]));
+
+    // What a screen reader needs before the text: the language to read it in, and the title that
+    // the viewer shows in place of the file name.
+    QString error;
+    const QJsonObject catalog = pdfCatalog(path, &error);
+    QVERIFY2(!catalog.isEmpty(), qPrintable(error));
+    QCOMPARE(catalog.value(QLatin1String("/Lang")).toString(), QStringLiteral("u:pt-BR"));
+    const QJsonObject viewer = catalog.value(QLatin1String("/ViewerPreferences")).toObject();
+    QCOMPARE(viewer.value(QLatin1String("/DisplayDocTitle")), QJsonValue(true));
+}
+
+void TestPdfOutput::tagsFollowTheReadingOrder()
+{
+    // Recorded out of reading order: a column on the right first, then a line above, then the text
+    // to the left of the column on its own baseline a hair lower.
+    RecordingCanvas canvas(PageOrientation::Portrait);
+    imprime_texto(canvas, QStringLiteral("12,50"), QStringLiteral("Arial"), 5.0, 16, 8);
+    imprime_texto(canvas, QStringLiteral("TÍTULO"), QStringLiteral("Arial"), 2.0, 2, 14);
+    imprime_texto(canvas, QStringLiteral("CANETA"), QStringLiteral("Arial"), 5.02, 2, 10);
+    canvas.newPage();
+    imprime_texto(canvas, QStringLiteral("FIM"), QStringLiteral("Arial"), 3.0, 2, 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    saveReportPdf(canvas.takeReport(), QStringLiteral("Conferência de preços"), path);
+
+    QCOMPARE(pdfInfoField(path, QStringLiteral("Tagged")), QStringLiteral("yes"));
+    // poppler's own reading of the structure tree: each paragraph, then the texts it tags.
+    const QString structure = pdfStructureText(path);
+    QStringList paragraphs;
+    for (const QString& line : structure.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("P ")))
+            paragraphs << QString();
+        else if (line.contains(QLatin1Char('"')) && !paragraphs.isEmpty())
+            paragraphs.last() +=
+                (paragraphs.last().isEmpty() ? QString() : QStringLiteral(" ")) + line.section(QLatin1Char('"'), 1, 1);
+    }
+    QCOMPARE(paragraphs,
+             (QStringList{QStringLiteral("TÍTULO"), QStringLiteral("CANETA 12,50"), QStringLiteral("FIM")}));
 }
 
 void TestPdfOutput::failedSaveKeepsTheOlderFile()

@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -65,9 +67,33 @@ QString pdfInfoField(const QString& path, const QString& field)
     return line.match(info).captured(1).trimmed();
 }
 
+QString pdfStructureText(const QString& path)
+{
+    return run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), path}, nullptr);
+}
+
 QString pdfFonts(const QString& path)
 {
     return run(QStringLiteral("pdffonts"), {path}, nullptr);
+}
+
+QJsonObject pdfCatalog(const QString& path, QString* error)
+{
+    const QString json =
+        run(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), path}, error);
+    const QJsonArray parts = QJsonDocument::fromJson(json.toUtf8()).object().value(QLatin1String("qpdf")).toArray();
+    const QJsonObject objects = parts.at(1).toObject();
+    const QString root = objects.value(QLatin1String("trailer"))
+                             .toObject()
+                             .value(QLatin1String("value"))
+                             .toObject()
+                             .value(QLatin1String("/Root"))
+                             .toString();
+    const QJsonObject catalog =
+        objects.value(QStringLiteral("obj:") + root).toObject().value(QLatin1String("value")).toObject();
+    if (catalog.isEmpty() && error && error->isEmpty())
+        *error = QStringLiteral("qpdf found no catalog in ") + path;
+    return catalog;
 }
 
 QImage renderPdfPage(const QString& path, int page, int dpi)

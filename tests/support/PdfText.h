@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -42,3 +43,9 @@ QRect inkBox(const QImage& image, const QRect& window);
 // One field of `pdfinfo` ("Title", "Pages") or of `pdffonts` kept whole ("fonts").
 QString pdfInfoField(const QString& path, const QString& field);
 QString pdfFonts(const QString& path);
+// The tagged structure with the text of each element, as `pdfinfo -struct-text` prints it.
+QString pdfStructureText(const QString& path);
+
+// The document catalog as qpdf reads it (its JSON form: names as "/Lang", text strings as
+// "u:pt-BR", dictionaries as objects); empty with `error` set when qpdf is missing or fails.
+QJsonObject pdfCatalog(const QString& path, QString* error);

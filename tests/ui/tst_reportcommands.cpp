@@ -104,19 +104,23 @@ void TestReportCommands::reportJobs_data()
     QTest::addColumn<QString>("pdf");
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("title");
 
     QTest::newRow("listing") << "Listagem1" << int(ReportDestination::Preview) << int(PageOrientation::Portrait)
                              << "listagem.pdf"
                              << "L"
-                             << "VALOR TOTAL";
+                             << "VALOR TOTAL"
+                             << "Listagem de produtos";
     QTest::newRow("price check") << "Conferncia1" << int(ReportDestination::Preview) << int(PageOrientation::Landscape)
                                  << "conferencia.pdf"
                                  << "C"
-                                 << "VR total";
+                                 << "VR total"
+                                 << "Conferência de preços";
     QTest::newRow("proposal") << "Propostafinal1" << int(ReportDestination::Printer) << int(PageOrientation::Landscape)
                               << "proposta.pdf"
                               << "P"
-                              << "Código de validação";
+                              << "Código de validação"
+                              << "Proposta final";
 }
 
 void TestReportCommands::reportJobs()
@@ -127,6 +131,7 @@ void TestReportCommands::reportJobs()
     QFETCH(QString, pdf);
     QFETCH(QString, tipo);
     QFETCH(QString, printed);
+    QFETCH(QString, title);
 
     ReportFixture f;
     QVERIFY(f.openWith(kQuoted));
@@ -146,6 +151,7 @@ void TestReportCommands::reportJobs()
     QCOMPARE(int(job.orientation), orientation);
     QVERIFY(job.previewMaximized);
     QCOMPARE(job.pdfFileName, pdf);
+    QCOMPARE(job.title, title);
     QCOMPARE(f.state.tipo_relat, tipo);
     QCOMPARE(rowsDuringRun, 2);
     const QStringList texts = f.reports.texts();

@@ -435,7 +435,9 @@ void TestReportComponent::savePdfWritesTheTypedPath()
               })
         .then(QStringLiteral("reportPreview"), [](QWidget* preview) { QTest::keyClick(preview, Qt::Key_Escape); });
     QDir(dir.path()).mkdir(QStringLiteral("saida"));
-    component.execute(samplePagesJob(ReportDestination::Preview, PageOrientation::Landscape, 2, runs));
+    ReportJob job = samplePagesJob(ReportDestination::Preview, PageOrientation::Landscape, 2, runs);
+    job.title = QStringLiteral("Conferência de preços");
+    component.execute(job);
 
     QVERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
     QCOMPARE(fieldWithKeyboard, QStringLiteral("fileNameEdit"));
@@ -448,6 +450,8 @@ void TestReportComponent::savePdfWritesTheTypedPath()
     const QList<PdfPage> pages = readPdfPages(dir.filePath(QStringLiteral("conf.pdf")), &error);
     QVERIFY2(pages.size() == 2, qPrintable(error));
     QVERIFY(pages[1].word(QStringLiteral("PAGINA2")));
+    // A viewer and a screen reader name the document by the report, not by the file.
+    QCOMPARE(pdfInfoField(dir.filePath(QStringLiteral("conf.pdf")), QStringLiteral("Title")), job.title);
     QCOMPARE(runs, 1);
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
 }
