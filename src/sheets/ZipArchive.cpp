@@ -260,10 +260,10 @@ void ZipWriter::addStored(const QString& name, const QByteArray& data)
     addEntry(name, data, kStored, crc, data.size());
 }
 
-bool ZipWriter::addDeflated(const QString& name, const QByteArray& data)
+bool ZipWriter::addDeflated(const QString& name, const QByteArray& data, int level)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));

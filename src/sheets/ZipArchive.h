@@ -53,8 +53,9 @@ class ZipWriter
 {
 public:
     void addStored(const QString& name, const QByteArray& data);
-    // False when zlib fails (out of memory).
-    bool addDeflated(const QString& name, const QByteArray& data);
+    // False when zlib fails (out of memory). `level` is zlib's, -1 its default; a large part packs
+    // several times faster at 1 for a file a third larger.
+    bool addDeflated(const QString& name, const QByteArray& data, int level = -1);
     QByteArray finish();
 
 private:
