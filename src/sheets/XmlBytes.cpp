@@ -46,7 +46,7 @@ void XmlBytes::integer(qint64 value)
     m_used = std::to_chars(at, at + 24, value).ptr - m_bytes.data();
 }
 
-void XmlBytes::text(QStringView text)
+void XmlBytes::escaped(QStringView text, bool asQt)
 {
     // "&quot;" is the longest a UTF-16 unit can become.
     char* at = room(text.size() * 6);
@@ -69,11 +69,15 @@ void XmlBytes::text(QStringView text)
                 at += 5;
                 break;
             case u'"':
-                std::memcpy(at, "&quot;", 6);
-                at += 6;
+                if (asQt) {
+                    std::memcpy(at, "&quot;", 6);
+                    at += 6;
+                } else {
+                    *at++ = '"';
+                }
                 break;
             default:
-                if (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r')
+                if (!asQt || u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r')
                     *at++ = char(u);
                 break;
             }
@@ -87,7 +91,7 @@ void XmlBytes::text(QStringView text)
             *at++ = char(0x80 | ((code >> 12) & 0x3F));
             *at++ = char(0x80 | ((code >> 6) & 0x3F));
             *at++ = char(0x80 | (code & 0x3F));
-        } else if (QChar::isSurrogate(u) || u >= 0xFFFE) {
+        } else if (asQt && (QChar::isSurrogate(u) || u >= 0xFFFE)) {
             continue; // XML cannot carry it
         } else {
             *at++ = char(0xE0 | (u >> 12));

@@ -25,7 +25,9 @@ public:
     void integer(qint64 value);
     // Element text as QXmlStreamWriter::writeCharacters writes it: < > & and " escaped, characters
     // XML cannot carry left out.
-    void text(QStringView text);
+    void text(QStringView text) { escaped(text, true); }
+    // Text as libxlsxwriter writes it: only < > and & escaped, every character kept.
+    void libraryText(QStringView text) { escaped(text, false); }
 
     QByteArray take();
 
@@ -37,6 +39,7 @@ private:
         return m_bytes.data() + m_used;
     }
     void grow(qsizetype bytes);
+    void escaped(QStringView text, bool asQt);
 
     QByteArray m_bytes;
     qsizetype m_used = 0;

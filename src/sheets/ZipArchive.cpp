@@ -72,6 +72,7 @@ bool ZipReader::open(const QByteArray& bytes)
 {
     m_bytes = bytes;
     m_entries.clear();
+    m_names.clear();
     m_inflated = 0;
     const qint64 size = m_bytes.size();
     const char* const data = m_bytes.constData();
@@ -120,6 +121,7 @@ bool ZipReader::open(const QByteArray& bytes)
         // The flag says the name is UTF-8; older writers used the DOS code page, ASCII in practice.
         entry.name = QString::fromUtf8(h + 46, nameLength);
         declaredTotal += entry.size;
+        m_names.append(entry.name);
         m_entries.insert(normalised(entry.name), entry);
         at += 46 + nameLength + extraLength + commentLength;
     }
