@@ -1,9 +1,13 @@
 #include "sheets/SheetFormats.h"
 
+#include "sheets/SheetLimits.h"
+#include "sheets/XmlBytes.h"
 #include "sheets/ZipArchive.h"
 
 #include <QLocale>
 #include <QXmlStreamWriter>
+
+#include <zlib.h>
 
 namespace {
 
@@ -107,21 +111,108 @@ void writeTextCell(QXmlStreamWriter& xml, const QString& styleName, const QStrin
     xml.writeEndElement();
 }
 
-// The number as office:value, in the shortest text that reads back as the same double, and the
-// shown text as the program would show it (it is recomputed on opening anyway).
-void writeNumberCell(QXmlStreamWriter& xml, const QString& styleName, double value, const QString& shown,
-                     const QString& formula = {}, const QString& validation = {})
+// True when the text goes into its cell as it is: nothing to cut, nothing XML cannot carry.
+bool plainCellText(QStringView text)
 {
-    xml.writeStartElement(kTable, QStringLiteral("table-cell"));
-    xml.writeAttribute(kTable, QStringLiteral("style-name"), styleName);
-    if (!validation.isEmpty())
-        xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), validation);
-    if (!formula.isEmpty())
-        xml.writeAttribute(kTable, QStringLiteral("formula"), formula);
-    xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
-    xml.writeAttribute(kOffice, QStringLiteral("value"), QString::number(value, 'g', QLocale::FloatingPointShortest));
-    xml.writeTextElement(kText, QStringLiteral("p"), shown);
-    xml.writeEndElement();
+    if (text.size() > SheetLimits::kMaxCellChars)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0xD800 && u < 0xE000) || u >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+// writeParagraph's bytes, for the rows.
+void writeParagraph(XmlBytes& out, QStringView line)
+{
+    out.raw("<text:p>");
+    if (!line.startsWith(u' ') && !line.endsWith(u' ') && !line.contains(u'\t') && !line.contains(u"  ")) {
+        out.text(line);
+        out.raw("</text:p>");
+        return;
+    }
+    qsizetype pending = 0; // where the characters not yet written start
+    qsizetype i = 0;
+    const auto flush = [&] { out.text(line.mid(pending, i - pending)); };
+    while (i < line.size()) {
+        const QChar c = line[i];
+        if (c == u'\t') {
+            flush();
+            out.raw("<text:tab/>");
+            pending = ++i;
+            continue;
+        }
+        if (c != u' ') {
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < line.size() && line[i + run] == u' ')
+            ++run;
+        const bool inner =
+            i > pending && i > 0 && line[i - 1] != u'\t' && i + run < line.size() && line[i + run] != u'\t';
+        if (run == 1 && inner) {
+            ++i;
+            continue;
+        }
+        flush();
+        if (run > 1) {
+            out.raw("<text:s text:c=\"");
+            out.integer(run);
+            out.raw("\"/>");
+        } else {
+            out.raw("<text:s/>");
+        }
+        i += run;
+        pending = i;
+    }
+    flush();
+    out.raw("</text:p>");
+}
+
+// `attributes`: the cell's style and validation, written as they are.
+void writeTextCell(XmlBytes& out, QByteArrayView attributes, const QString& text)
+{
+    out.raw("<table:table-cell ");
+    out.raw(attributes);
+    QString changed;
+    QStringView safe = text;
+    if (!plainCellText(text)) {
+        changed = xmlSafe(ExportLayout::cellText(text));
+        safe = changed;
+    }
+    if (safe.isEmpty()) {
+        out.raw("/>");
+        return;
+    }
+    out.raw(" office:value-type=\"string\">");
+    for (const QStringView line : safe.split(u'\n'))
+        writeParagraph(out, line);
+    out.raw("</table:table-cell>");
+}
+
+// The number as office:value, in the shortest text that reads back as the same double, and the
+// shown text as the program would show it (it is recomputed on opening anyway). A formula row of 0
+// means none.
+template <typename ShownText>
+void writeNumberCell(XmlBytes& out, QByteArrayView attributes, qsizetype formulaRow, double value, ShownText&& shown)
+{
+    out.raw("<table:table-cell ");
+    out.raw(attributes);
+    if (formulaRow > 0) {
+        out.raw(" table:formula=\"of:=TRUNC([.D");
+        out.integer(formulaRow);
+        out.raw("]*[.E");
+        out.integer(formulaRow);
+        out.raw("];2)\"");
+    }
+    out.raw(" office:value-type=\"float\" office:value=\"");
+    appendShortest(out, value);
+    out.raw("\"><text:p>");
+    shown();
+    out.raw("</text:p></table:table-cell>");
 }
 
 void startDocument(QXmlStreamWriter& xml, const QString& root, const QList<std::pair<QString, QString>>& namespaces)
@@ -198,9 +289,9 @@ void writeValidation(QXmlStreamWriter& xml, const QString& name, const QString& 
     xml.writeEndElement();
 }
 
-QByteArray contentXml(const ExportSheet& sheet)
+// content.xml up to the headings' row, left open after it.
+QByteArray contentHead(const ExportSheet& sheet)
 {
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startDocument(xml, QStringLiteral("document-content"),
@@ -268,34 +359,40 @@ QByteArray contentXml(const ExportSheet& sheet)
         writeTextCell(xml, QStringLiteral("heading"), heading);
     xml.writeEndElement();
 
+    return out;
+}
+
+// The rows, product after product, are the bulk of the file: written without QXmlStreamWriter.
+QByteArray contentXml(const ExportSheet& sheet)
+{
+    const QByteArray head = contentHead(sheet);
+
+    // About 800 bytes a product on a bid like the bench's; growing past it only costs copies.
+    XmlBytes rows(head.size() + sheet.rows.size() * 800 + 256);
+    rows.raw(head);
     qsizetype rowNumber = 2;
     for (const ExportRow& row : sheet.rows) {
-        xml.writeStartElement(kTable, QStringLiteral("table-row"));
-        writeNumberCell(xml, QStringLiteral("code"), row.codigo, QString::number(row.codigo));
-        writeTextCell(xml, QStringLiteral("text"), row.nome);
-        writeTextCell(xml, QStringLiteral("text"), row.unidade);
-        writeNumberCell(xml, QStringLiteral("quantity"), row.quant,
-                        brazil.toString(row.quant, 'f', QLocale::FloatingPointShortest));
+        rows.raw("<table:table-row>");
+        writeNumberCell(rows, R"(table:style-name="code")", 0, row.codigo, [&] { rows.integer(row.codigo); });
+        writeTextCell(rows, R"(table:style-name="text")", row.nome);
+        writeTextCell(rows, R"(table:style-name="text")", row.unidade);
+        writeNumberCell(rows, R"(table:style-name="quantity")", 0, row.quant,
+                        [&] { appendBrazilian(rows, row.quant, QLocale::FloatingPointShortest); });
         if (row.valor == 0) {
-            xml.writeEmptyElement(kTable, QStringLiteral("table-cell"));
-            xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("price"));
-            xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), priceValidation);
+            rows.raw(R"(<table:table-cell table:style-name="price" table:content-validation-name="price"/>)");
         } else {
-            writeNumberCell(xml, QStringLiteral("price"), row.valor, brazil.toString(row.valor, 'f', 4), {},
-                            priceValidation);
+            writeNumberCell(rows, R"(table:style-name="price" table:content-validation-name="price")", 0, row.valor,
+                            [&] { appendBrazilian(rows, row.valor, 4); });
         }
-        writeTextCell(xml, QStringLiteral("brand"), row.marca, brandValidation);
-        writeNumberCell(xml, QStringLiteral("total"), row.total, brazil.toString(row.total, 'f', 2),
-                        QStringLiteral("of:=TRUNC([.D%1]*[.E%1];2)").arg(rowNumber));
-        writeTextCell(xml, QStringLiteral("description"), row.descricao);
-        xml.writeEndElement();
+        writeTextCell(rows, R"(table:style-name="brand" table:content-validation-name="brand")", row.marca);
+        writeNumberCell(rows, R"(table:style-name="total")", rowNumber, row.total,
+                        [&] { appendBrazilian(rows, row.total, 2); });
+        writeTextCell(rows, R"(table:style-name="description")", row.descricao);
+        rows.raw("</table:table-row>");
         ++rowNumber;
     }
-    xml.writeEndElement(); // table
-    xml.writeEndElement(); // spreadsheet
-    xml.writeEndElement(); // body
-    xml.writeEndDocument();
-    return out;
+    rows.raw("</table:table></office:spreadsheet></office:body></office:document-content>\n");
+    return rows.take();
 }
 
 QByteArray stylesXml()
@@ -421,7 +518,8 @@ std::optional<QByteArray> writeOds(const ExportSheet& sheet, QString* error)
     ZipWriter zip;
     // Programs tell the format by this first entry, stored so that its text sits at a fixed offset.
     zip.addStored(QStringLiteral("mimetype"), kMimeType.toLatin1());
-    const bool ok = zip.addDeflated(QStringLiteral("content.xml"), contentXml(sheet)) &&
+    // The rows' part is most of the time spent: packed fast rather than small.
+    const bool ok = zip.addDeflated(QStringLiteral("content.xml"), contentXml(sheet), Z_BEST_SPEED) &&
                     zip.addDeflated(QStringLiteral("styles.xml"), stylesXml()) &&
                     zip.addDeflated(QStringLiteral("meta.xml"), metaXml(sheet)) &&
                     zip.addDeflated(QStringLiteral("settings.xml"), settingsXml()) &&

@@ -12,13 +12,49 @@ namespace {
 
 const QString kWriteFailed = QStringLiteral("Não foi possível gravar a planilha: %1");
 
+// A printed number ("-1.234,56") read back. Up to 15 digits the digits are an exact integer and
+// its division by a power of ten is rounded once, as the conversion of the decimal text is: the
+// same double, without the text's copies. A longer or odd text takes the general way.
+double readPrintedNumber(const QString& printed)
+{
+    static constexpr double kPowers[] = {1,   10,  100,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    bool negative = false;
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const char16_t c = printed.at(i).unicode();
+        if (c >= u'0' && c <= u'9' && count < 15) {
+            digits = digits * 10 + (c - u'0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0 && count > 0) {
+            continue;
+        } else if (c == u',' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else if (c == u'-' && i == 0) {
+            negative = true;
+        } else {
+            count = -1;
+            break;
+        }
+    }
+    if (count <= 0 || decimals == 0) {
+        QString text = printed;
+        text.remove(QLatin1Char('.'));
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.toDouble();
+    }
+    const double value = double(digits) / kPowers[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
 // The total exactly as the price check prints it, read back as a number.
 double printedLineTotal(const dad_prod& row)
 {
-    QString text = textoTotalLinha(row);
-    text.remove(QLatin1Char('.'));
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    return text.toDouble();
+    return readPrintedNumber(textoTotalLinha(row));
 }
 
 bool refusedInFileName(QChar c)

@@ -1,9 +1,19 @@
 #include "sheets/SheetFormats.h"
 
+#include "sheets/SheetLimits.h"
+#include "sheets/XmlBytes.h"
+#include "sheets/ZipArchive.h"
+
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +21,169 @@ constexpr lxw_row_t kMaxXlsxRows = 1048576;
 
 // Column widths in characters, in heading order.
 constexpr double kWidths[ExportLayout::kColumns] = {9, 45, 10, 12, 18, 24, 16, 70};
+
+// True when the library would write the text as it is: no control character it spells as
+// "_xHHHH_", nothing over a cell's length, no unpaired surrogate, which UTF-8 cannot carry.
+bool plainText(QStringView text)
+{
+    if (text.size() > SheetLimits::kMaxCellChars)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n')
+            return false;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(u))
+            return false;
+    }
+    return true;
+}
+
+bool plainSheet(const ExportSheet& sheet)
+{
+    for (const ExportRow& row : sheet.rows) {
+        if (!plainText(row.nome) || !plainText(row.unidade) || !plainText(row.marca) || !plainText(row.descricao))
+            return false;
+    }
+    return true;
+}
+
+// A number as the library writes it, printf's "%.16G".
+void appendLibraryNumber(XmlBytes& out, double value)
+{
+    char text[40];
+    if (!std::isfinite(value)) {
+        out.raw(QByteArrayView(text, std::snprintf(text, sizeof text, "%.16G", value)));
+        return;
+    }
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 16).ptr;
+    for (char* c = text; c != end; ++c) {
+        if (*c == 'e')
+            *c = 'E';
+    }
+    out.raw(QByteArrayView(text, end - text));
+}
+
+// The cells of every row, and the shared strings they point at, as the library writes them; its
+// own writer prints each cell through fprintf and packs at zlib's default level, most of the
+// export's time on a large bid.
+class RowsXml
+{
+public:
+    struct Styles
+    {
+        int heading, text, code, quantity, price, brand, total, description;
+    };
+
+    RowsXml(const ExportSheet& sheet, const Styles& styles)
+        : m_rows(sheet.rows.size() * 500 + 1024), m_strings(sheet.rows.size() * 150 + 1024)
+    {
+        const QStringList headings = ExportLayout::headings();
+        m_rows.raw("<row r=\"1\" spans=\"1:8\">");
+        for (int column = 0; column < ExportLayout::kColumns; ++column)
+            text(1, column, styles.heading, headings.at(column));
+        m_rows.raw("</row>");
+        qint64 row = 2;
+        for (const ExportRow& product : sheet.rows) {
+            m_rows.raw("<row r=\"");
+            m_rows.integer(row);
+            m_rows.raw("\" spans=\"1:8\">");
+            number(row, 0, styles.code, product.codigo);
+            text(row, 1, styles.text, product.nome);
+            text(row, 2, styles.text, product.unidade);
+            number(row, 3, styles.quantity, product.quant);
+            if (product.valor == 0)
+                blank(row, 4, styles.price);
+            else
+                number(row, 4, styles.price, product.valor);
+            text(row, 5, styles.brand, product.marca);
+            start(row, 6, styles.total);
+            m_rows.raw("><f>TRUNC(D");
+            m_rows.integer(row);
+            m_rows.raw("*E");
+            m_rows.integer(row);
+            m_rows.raw(",2)</f><v>");
+            appendLibraryNumber(m_rows, product.total);
+            m_rows.raw("</v></c>");
+            text(row, 7, styles.description, product.descricao);
+            m_rows.raw("</row>");
+            ++row;
+        }
+    }
+
+    QByteArray sheetData() { return m_rows.take(); }
+
+    QByteArray sharedStrings()
+    {
+        const QByteArray strings = m_strings.take();
+        XmlBytes out(strings.size() + 512);
+        out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst "
+                "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"");
+        out.integer(m_stringCells);
+        out.raw("\" uniqueCount=\"");
+        out.integer(m_index.size());
+        out.raw("\">");
+        out.raw(strings);
+        out.raw("</sst>");
+        return out.take();
+    }
+
+private:
+    static bool space(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+    void start(qint64 row, int column, int style)
+    {
+        m_rows.raw("<c r=\"");
+        char name[24];
+        name[0] = char('A' + column);
+        m_rows.raw(QByteArrayView(name, std::to_chars(name + 1, name + sizeof name, row).ptr - name));
+        m_rows.raw("\" s=\"");
+        m_rows.integer(style);
+        m_rows.raw("\"");
+    }
+    void blank(qint64 row, int column, int style)
+    {
+        start(row, column, style);
+        m_rows.raw("/>");
+    }
+    void number(qint64 row, int column, int style, double value)
+    {
+        start(row, column, style);
+        m_rows.raw("><v>");
+        appendLibraryNumber(m_rows, value);
+        m_rows.raw("</v></c>");
+    }
+    void text(qint64 row, int column, int style, const QString& value)
+    {
+        if (value.isEmpty()) {
+            blank(row, column, style);
+            return;
+        }
+        start(row, column, style);
+        m_rows.raw(" t=\"s\"><v>");
+        m_rows.integer(stringIndex(value));
+        m_rows.raw("</v></c>");
+    }
+    qint64 stringIndex(const QString& value)
+    {
+        ++m_stringCells;
+        const auto found = m_index.constFind(value);
+        if (found != m_index.constEnd())
+            return *found;
+        const qint64 index = m_index.size();
+        m_index.insert(value, index);
+        m_strings.raw(space(value.front()) || space(value.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+        m_strings.libraryText(value);
+        m_strings.raw("</t></si>");
+        return index;
+    }
+
+    XmlBytes m_rows;
+    XmlBytes m_strings;
+    QHash<QString, qint64> m_index;
+    qint64 m_stringCells = 0;
+};
 
 class XlsxWriter
 {
@@ -25,7 +198,9 @@ private:
         return status == LXW_NO_ERROR;
     }
     bool writeText(lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format);
-    bool writeRows(const ExportSheet& sheet);
+    bool writeRows(const ExportSheet& sheet, qsizetype count);
+    std::optional<QByteArray> withRows(const QByteArray& skeleton, const ExportSheet& sheet,
+                                       const RowsXml::Styles& styles, QString* error);
     bool addValidations(lxw_row_t lastRow);
 
     lxw_workbook* m_workbook = nullptr;
@@ -49,7 +224,7 @@ bool XlsxWriter::writeText(lxw_row_t row, lxw_col_t column, const QString& text,
     return check(worksheet_write_string(m_worksheet, row, column, utf8.constData(), format));
 }
 
-bool XlsxWriter::writeRows(const ExportSheet& sheet)
+bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
 {
     const QStringList headings = ExportLayout::headings();
     for (int column = 0; column < ExportLayout::kColumns; ++column) {
@@ -58,7 +233,8 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet)
             return false;
     }
     lxw_row_t row = 1;
-    for (const ExportRow& product : sheet.rows) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const ExportRow& product = sheet.rows.at(i);
         const QByteArray formula = QStringLiteral("=TRUNC(D%1*E%1,2)").arg(row + 1).toLatin1();
         const bool ok =
             check(worksheet_write_number(m_worksheet, row, 0, product.codigo, m_code)) &&
@@ -73,6 +249,11 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet)
             return false;
         ++row;
     }
+    // A cell on the last row gives the library the sheet's full extent, for the parts written
+    // around the rows.
+    if (count < sheet.rows.size() &&
+        !check(worksheet_write_blank(m_worksheet, lxw_row_t(sheet.rows.size()), 0, m_code)))
+        return false;
     return true;
 }
 
@@ -130,6 +311,10 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         *error = QStringLiteral("não foi possível iniciar a planilha xlsx (memória insuficiente)");
         return std::nullopt;
     }
+    // The library writes the parts around the rows from the first product's row; the rows and
+    // their strings are written here. A text the library would spell differently goes all through it.
+    const bool rowsHere = !sheet.rows.isEmpty() && plainSheet(sheet);
+    const qsizetype libraryRows = rowsHere ? 1 : sheet.rows.size();
     const QByteArray sheetName = ExportLayout::sheetName().toUtf8();
     m_worksheet = workbook_add_worksheet(m_workbook, sheetName.constData());
     lxw_format** formats[] = {&m_heading, &m_text, &m_code, &m_quantity, &m_price, &m_brand, &m_total, &m_description};
@@ -159,12 +344,25 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         lxw_doc_properties properties{};
         properties.title = const_cast<char*>(title.constData());
         properties.subject = const_cast<char*>(subject.constData());
-        ok = check(workbook_set_properties(m_workbook, &properties)) && writeRows(sheet) &&
+        ok = check(workbook_set_properties(m_workbook, &properties)) && writeRows(sheet, libraryRows) &&
              (sheet.rows.isEmpty() || addValidations(lxw_row_t(sheet.rows.size())));
         worksheet_freeze_panes(m_worksheet, 1, 0);
         // No password: the protection only keeps the supplier from typing over what is not theirs.
         lxw_protection protection{};
         worksheet_protect(m_worksheet, nullptr, &protection);
+    }
+    // The library numbers a style when it first writes a cell of it, row by row from the top: asked
+    // in that same order (an unused style asked would get a number too), before it frees them.
+    RowsXml::Styles styles{};
+    if (ok && rowsHere) {
+        styles.heading = lxw_format_get_xf_index(m_heading);
+        styles.code = lxw_format_get_xf_index(m_code);
+        styles.text = lxw_format_get_xf_index(m_text);
+        styles.quantity = lxw_format_get_xf_index(m_quantity);
+        styles.price = lxw_format_get_xf_index(m_price);
+        styles.brand = lxw_format_get_xf_index(m_brand);
+        styles.total = lxw_format_get_xf_index(m_total);
+        styles.description = lxw_format_get_xf_index(m_description);
     }
     // Closing frees the workbook whatever happened before, and writes the file only then.
     const lxw_error closed = workbook_close(m_workbook);
@@ -185,7 +383,57 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         *error = QStringLiteral("não foi possível ler a planilha xlsx gerada: %1").arg(file.errorString());
         return std::nullopt;
     }
-    return bytes;
+    if (!rowsHere)
+        return bytes;
+    return withRows(bytes, sheet, styles, error);
+}
+
+// The library's file with its rows and shared strings replaced by the whole sheet's, packed again
+// in the same order. The big parts go at zlib's fastest level.
+std::optional<QByteArray> XlsxWriter::withRows(const QByteArray& skeleton, const ExportSheet& sheet,
+                                               const RowsXml::Styles& styles, QString* error)
+{
+    const QString failed = QStringLiteral("não foi possível gerar a planilha xlsx (memória insuficiente)");
+    ZipReader library;
+    if (!library.open(skeleton)) {
+        *error = failed;
+        return std::nullopt;
+    }
+    RowsXml rows(sheet, styles);
+    ZipWriter zip;
+    for (const QString& name : library.names()) {
+        std::optional<QByteArray> part = library.read(name);
+        if (!part) {
+            *error = failed;
+            return std::nullopt;
+        }
+        int level = -1;
+        if (name == QLatin1String("xl/worksheets/sheet1.xml")) {
+            const QByteArray open = "<sheetData>";
+            const qsizetype start = part->indexOf(open);
+            const qsizetype end = part->indexOf("</sheetData>", start);
+            if (start < 0 || end < 0) {
+                *error = failed;
+                return std::nullopt;
+            }
+            const QByteArray data = rows.sheetData();
+            QByteArray whole;
+            whole.reserve(part->size() + data.size());
+            whole.append(QByteArrayView(*part).first(start + open.size()))
+                .append(data)
+                .append(QByteArrayView(*part).sliced(end));
+            part = std::move(whole);
+            level = Z_BEST_SPEED;
+        } else if (name == QLatin1String("xl/sharedStrings.xml")) {
+            part = rows.sharedStrings();
+            level = Z_BEST_SPEED;
+        }
+        if (!zip.addDeflated(name, *part, level)) {
+            *error = failed;
+            return std::nullopt;
+        }
+    }
+    return zip.finish();
 }
 
 } // namespace

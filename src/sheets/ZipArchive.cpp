@@ -72,6 +72,7 @@ bool ZipReader::open(const QByteArray& bytes)
 {
     m_bytes = bytes;
     m_entries.clear();
+    m_names.clear();
     m_inflated = 0;
     const qint64 size = m_bytes.size();
     const char* const data = m_bytes.constData();
@@ -120,6 +121,7 @@ bool ZipReader::open(const QByteArray& bytes)
         // The flag says the name is UTF-8; older writers used the DOS code page, ASCII in practice.
         entry.name = QString::fromUtf8(h + 46, nameLength);
         declaredTotal += entry.size;
+        m_names.append(entry.name);
         m_entries.insert(normalised(entry.name), entry);
         at += 46 + nameLength + extraLength + commentLength;
     }
@@ -260,10 +262,10 @@ void ZipWriter::addStored(const QString& name, const QByteArray& data)
     addEntry(name, data, kStored, crc, data.size());
 }
 
-bool ZipWriter::addDeflated(const QString& name, const QByteArray& data)
+bool ZipWriter::addDeflated(const QString& name, const QByteArray& data, int level)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));

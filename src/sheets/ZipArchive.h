@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,8 @@ public:
     // Entry names are compared without regard to letter case or a leading "/", as the package
     // formats of both xlsx and ods allow.
     bool contains(const QString& name) const;
+    // Every entry's name as the zip spells it, in the order of its directory.
+    QStringList names() const { return m_names; }
     // The entry's inflated bytes; nullopt with error() set when it is missing, broken or over the
     // budget.
     std::optional<QByteArray> read(const QString& name);
@@ -43,6 +46,7 @@ private:
 
     QByteArray m_bytes;
     QHash<QString, Entry> m_entries; // by normalised name
+    QStringList m_names;
     qint64 m_inflated = 0;
     QString m_error;
 };
@@ -53,8 +57,9 @@ class ZipWriter
 {
 public:
     void addStored(const QString& name, const QByteArray& data);
-    // False when zlib fails (out of memory).
-    bool addDeflated(const QString& name, const QByteArray& data);
+    // False when zlib fails (out of memory). `level` is zlib's, -1 its default; a large part packs
+    // several times faster at 1 for a file a third larger.
+    bool addDeflated(const QString& name, const QByteArray& data, int level = -1);
     QByteArray finish();
 
 private:

@@ -25,6 +25,7 @@ private slots:
     void manyRows_data();
     void manyRows();
     void odsPackage();
+    void xlsxPackage();
     void xlsxWithoutTemporaryFolder();
 };
 
@@ -233,6 +234,42 @@ void TestSheetWriters::odsPackage()
     QVERIFY(content.contains(QStringLiteral("table:formula=\"of:=TRUNC([.D3]*[.E3];2)\"")));
     const QString settings = QString::fromUtf8(zip.read(QStringLiteral("settings.xml")).value_or(QByteArray()));
     QVERIFY(settings.contains(QStringLiteral("\"VerticalSplitPosition\" config:type=\"int\">1<")));
+}
+
+void TestSheetWriters::xlsxPackage()
+{
+    // The rows and their strings are written apart from the library's parts and packed again with
+    // them: the package must still hang together, in the library's order.
+    ExportSheet sheet = awkwardExport();
+    sheet.rows.append(sheet.rows.first());
+    const auto bytes = writeSheet(sheet, SheetFormat::Xlsx, nullptr);
+    QVERIFY(bytes);
+    ZipReader zip;
+    QVERIFY(zip.open(*bytes));
+    QCOMPARE(zip.names(),
+             QStringList({"[Content_Types].xml", "_rels/.rels", "xl/_rels/workbook.xml.rels",
+                          "xl/worksheets/sheet1.xml", "xl/workbook.xml", "xl/sharedStrings.xml", "xl/theme/theme1.xml",
+                          "xl/styles.xml", "docProps/core.xml", "docProps/app.xml"}));
+    const QString worksheet =
+        QString::fromUtf8(zip.read(QStringLiteral("xl/worksheets/sheet1.xml")).value_or(QByteArray()));
+    QVERIFY(worksheet.contains(QStringLiteral("<dimension ref=\"A1:H7\"/>")));
+    QCOMPARE(worksheet.count(QStringLiteral("<sheetData>")), 1);
+    QCOMPARE(worksheet.count(QStringLiteral("<row ")), 7);
+    QVERIFY(worksheet.contains(QStringLiteral("<c r=\"G7\" s=\"7\"><f>TRUNC(D7*E7,2)</f><v>185.1</v></c>")));
+    QVERIFY(worksheet.contains(QStringLiteral("sqref=\"E2:E7\"")));
+    QVERIFY(worksheet.endsWith(QStringLiteral("</worksheet>")));
+    // 8 headings and 22 texts in the rows, the last row's 4 repeating the first's.
+    const QString strings = QString::fromUtf8(zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
+    QVERIFY(strings.contains(QStringLiteral("count=\"30\" uniqueCount=\"26\"")));
+    QVERIFY(strings.contains(QStringLiteral("<si><t xml:space=\"preserve\">  espaços  dentro")));
+    QVERIFY(strings.contains(QStringLiteral("<si><t>BIC \"Cristal\"; média</t></si>")));
+
+    // A control character goes through the library whole; the sheet still reads back.
+    sheet.rows[1].nome = QStringLiteral("bip\x07bip");
+    const SheetDocument document = writeAndRead(sheet, SheetFormat::Xlsx);
+    QCOMPARE(document.sheets.size(), 1);
+    QCOMPARE(document.sheets.first().rows.size(), 7);
+    COMPARE_TEXT(cellAt(document.sheets.first().rows.at(6), 7), sheet.rows.last().descricao);
 }
 
 void TestSheetWriters::xlsxWithoutTemporaryFolder()
