@@ -125,8 +125,9 @@ void changeSupplier(HeaderState& state, const Medium& medium, const QStringList&
     const QByteArray oldCliente = hadCliente ? medium.readAll(kClienteFile) : QByteArray();
     const dad_cab oldRecord = state.cabecalho;
 
-    gravaFornecedor(medium, items, entry);
     try {
+        // Inside: the new regcab.txt may be in place when only the sync of its folder failed.
+        gravaFornecedor(medium, items, entry);
         if (medium.exists(kClienteFile))
             medium.remove(kClienteFile);
         cria_tab_dados(state, medium);
