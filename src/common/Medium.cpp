@@ -15,6 +15,7 @@
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kFirstUnsizedRead = 4 * 1024;
 
 // The text names the limit: keep the two together.
 CommandError fileTooLarge(const QString& name)
@@ -192,8 +193,11 @@ QByteArray Medium::readOpened(int fd, qint64 size, const QString& name, qint64 l
     qint64 total = 0;
     while (total < wanted) {
         if (bytes.size() == total) {
-            // A regular file is read into one buffer of its size; the spare byte sees its end.
-            const qint64 grow = sized && total == 0 ? size + 1 : qMax(total, kReadChunk);
+            // A regular file is read into one buffer of its size; the spare byte sees its end. One
+            // of unknown size starts small: it is most often an empty file.
+            const qint64 grow = sized && total == 0 ? size + 1
+                                : total == 0        ? kFirstUnsizedRead
+                                                    : qMax(total, kReadChunk);
             bytes.resize(qMin(wanted, total + grow));
         }
         const qint64 got = readSome(calls(), fd, bytes.data() + total, bytes.size() - total);
@@ -224,7 +228,8 @@ void Medium::readPieces(const QString& name, qsizetype pieceSize, int passes, co
     }
     if (size > ReadLimit)
         throw fileTooLarge(name);
-    QByteArray buffer(qMax<qsizetype>(pieceSize, 1), Qt::Uninitialized);
+    // No bigger than the file: a small file costs no piece-sized buffer.
+    QByteArray buffer(qMax<qsizetype>(qMin<qint64>(pieceSize, size), 1), Qt::Uninitialized);
     for (int pass = 0; pass < passes; ++pass) {
         if (pass > 0 && calls().lseek(fd, 0, SEEK_SET) != 0)
             throw IoError::fromErrno(errno);
