@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -264,7 +265,7 @@ void TestLongSession::act(Session& s)
     }
 
     QString action;
-    const int choice = int(s.random.bounded(m.viewOpen ? 6 : 6));
+    const int choice = int(s.random.bounded(m.viewOpen ? 6 : 8));
     if (m.viewOpen) {
         switch (choice) {
         case 0:
@@ -282,6 +283,15 @@ void TestLongSession::act(Session& s)
             }
             QCOMPARE(c.vr_unitario->text(), text);
             m.table[m.current].valor = valor;
+            // Now and then a paste over it: Ctrl+V arrives as the typed character 22, which the
+            // price refuses as it refuses every key that is not a digit or a separator.
+            if (s.random.bounded(4) == 0) {
+                action = QStringLiteral("price paste refused");
+                QApplication::clipboard()->setText(priceText(qint64(s.random.bounded(1, 100000000))));
+                c.vr_unitario->selectAll();
+                WindowFixture::key(Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(c.vr_unitario->text(), text);
+            }
             break;
         }
         case 2: {
@@ -344,6 +354,36 @@ void TestLongSession::act(Session& s)
                 arrive(m, 0);
             }
             break;
+        case 5:
+        case 6: {
+            const bool byCode = choice == 5;
+            // Codes 1 to 5 and their names are there; 6, 7 and "NADA" are not.
+            const int wanted = int(s.random.bounded(1, kProducts + 3));
+            const QString typed = byCode                ? QString::number(wanted)
+                                  : wanted <= kProducts ? QStringLiteral("PRODUTO %1").arg(wanted)
+                                                        : QStringLiteral("NADA");
+            action = (byCode ? QStringLiteral("search by code ") : QStringLiteral("search by name ")) + typed;
+            (byCode ? c.Cotaopelocdigo1 : c.Cotaopelonome1)->trigger();
+            if (!c.ed_cod_ent->isHidden()) {
+                c.ed_cod_ent->selectAll();
+                WindowFixture::type(typed);
+                c.bt_busca_prd_nome->click();
+                // A search that failed to read stays in its view with the text typed, to be tried
+                // again; the user leaves it with Esc.
+                if (c.ed_cod_ent->isVisible()) {
+                    QVERIFY2(s.prompter.errorShown(), qPrintable(action));
+                    QTest::keyClick(c.ed_cod_ent, Qt::Key_Escape);
+                    QVERIFY2(!c.ed_cod_ent->isVisible(), qPrintable(action));
+                }
+            }
+            if (!s.prompter.errorShown()) {
+                QVERIFY2(wanted <= kProducts, qPrintable(action));
+                m.viewOpen = true;
+                m.table = m.saved;
+                arrive(m, wanted - 1);
+            }
+            break;
+        }
         case 2: {
             action = QStringLiteral("supplier change");
             s.window->answer = SupplierEntry{s.suppliers.at(int(s.random.bounded(3))), QStringLiteral("52998224725")};
@@ -388,7 +428,8 @@ void TestLongSession::act(Session& s)
             // The clearing was asked for and confirmed: when a step after the new dados.cot fails
             // (cliente.cot, or the folder's sync), the error is shown and the prices stay cleared,
             // their copy in dados.bak. Old or cleared, never anything else.
-            if (s.prompter.confirmAnswer == MessageAnswer::Ok &&
+            if (s.prompter.shownText(QStringLiteral("Voce deseja limpar todas as cotações?")) &&
+                s.prompter.confirmAnswer == MessageAnswer::Ok &&
                 (!s.prompter.errorShown() ||
                  rowsOf(s.f.medium.bytes(QStringLiteral("dados.cot"))) == QList<Row>(kProducts)))
                 m.saved = QList<Row>(kProducts);
@@ -421,6 +462,12 @@ void TestLongSession::check(Session& s, const QString& action)
     const QString where = QStringLiteral("action %1 (%2)").arg(s.step).arg(action);
     QVERIFY2(s.window->isVisible(), qPrintable(where));
     QVERIFY2(!s.c().volta.ifBuilt() || s.c().volta->isHidden() != m.viewOpen, qPrintable(where));
+
+    // Out of the product view every menu is there again, whatever failed.
+    if (!m.viewOpen) {
+        for (QAction* item : s.c().topLevelItems())
+            QVERIFY2(item->isEnabled(), qPrintable(where + ": " + item->objectName()));
+    }
 
     // dados.cot reads back and holds the last successful save.
     const QList<Row> rows = rowsOf(s.f.medium.bytes(QStringLiteral("dados.cot")));
