@@ -28,17 +28,8 @@ namespace {
 
 constexpr int kProducts = 5;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultActions = 4000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kDefaultActions = 4000;
-#else
+// About 25 s in a Debug build and a minute under the sanitizers, on a busy two-core machine.
 constexpr int kDefaultActions = 20000;
-#endif
-#else
-constexpr int kDefaultActions = 20000;
-#endif
 
 struct Row
 {
