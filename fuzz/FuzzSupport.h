@@ -1,17 +1,16 @@
 #pragma once
 
+#include "MemoryFileSystem.h"
 #include "common/Medium.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 // A broken property is a crash for libFuzzer: it keeps the input that caused it.
 #define FUZZ_CHECK(condition)                                                                                          \
@@ -27,8 +26,8 @@ inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-// One medium folder for the whole run, in memory (/dev/shm) when the machine has it, so that the
-// readers that go through Medium cost no disk traffic per input.
+// One medium folder for the whole run, held in memory behind the file layer's calls: the readers
+// that go through Medium cost no system call per input.
 class FuzzMedium
 {
 public:
@@ -40,36 +39,19 @@ public:
 
     const Medium& medium() const { return m_medium; }
 
-    void put(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(m_dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            std::abort();
-        }
-    }
-
-    void remove(const QString& name) const { QFile::remove(m_dir.filePath(name)); }
-
-    QByteArray get(const QString& name) const
-    {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void put(const QString& name, const QByteArray& bytes) const { m_files->put(name.toLatin1(), bytes); }
+    void remove(const QString& name) const { m_files->remove(name.toLatin1()); }
+    QByteArray get(const QString& name) const { return m_files->get(name.toLatin1()); }
 
 private:
     FuzzMedium()
-        : m_dir((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
-                QStringLiteral("/cotacao-fuzz-XXXXXX")),
-          m_medium(m_dir.path())
+        : m_files(std::make_shared<MemoryFileSystem>(QByteArrayLiteral("/cotacao-fuzz"))),
+          m_medium(QStringLiteral("/cotacao-fuzz"))
     {
-        if (!m_dir.isValid()) {
-            std::fprintf(stderr, "cannot create the fuzz medium folder\n");
-            std::abort();
-        }
+        m_medium.setFileSystemCalls(m_files);
     }
 
-    QTemporaryDir m_dir;
+    std::shared_ptr<MemoryFileSystem> m_files;
     Medium m_medium;
 };
 

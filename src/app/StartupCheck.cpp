@@ -1,9 +1,27 @@
 #include "StartupCheck.h"
 
+#include "app/BidLock.h"
 #include "common/Medium.h"
 #include "common/Prompter.h"
 
 #include <QStringList>
+
+bool takeBidFolder(const BidLock& lock, const Medium& medium, Prompter& prompter)
+{
+    switch (lock.state()) {
+    case BidLock::State::HeldElsewhere:
+        prompter.error(
+            QStringLiteral("Esta licitação já está aberta em outra janela do programa (%1).").arg(lock.holder()));
+        return false;
+    case BidLock::State::Held:
+        // No other copy can be saving here now: whatever temporary is left is stale.
+        medium.removeStaleTemporaries();
+        return true;
+    case BidLock::State::Unavailable:
+        break;
+    }
+    return true;
+}
 
 bool mediumIsUsable(const Medium& medium, Prompter& prompter)
 {

@@ -1,4 +1,5 @@
 #include "app/BidFolder.h"
+#include "app/BidLock.h"
 #include "app/StartupCheck.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowIcon.h"
@@ -54,9 +55,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     const Medium medium(QDir::currentPath());
+    // Held until main returns: the normal end, a termination signal and the session's end all
+    // come back through the event loop.
+    const BidLock lock(medium.folder());
 
     try {
-        if (!mediumIsUsable(medium, prompter))
+        if (!takeBidFolder(lock, medium, prompter) || !mediumIsUsable(medium, prompter))
             return 0;
     } catch (const CommandError& error) {
         prompter.errorBox(error);

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,43 @@ QByteArray temporaryName(const QByteArray& folder)
 
 } // namespace
 
+bool AtomicFileWriter::isTemporaryName(const QByteArray& name)
+{
+    if (name.size() != 12 || !name.startsWith("~cot") || !name.endsWith(".tmp"))
+        return false;
+    for (qsizetype at = 4; at < 8; ++at) {
+        if (name.at(at) < '0' || name.at(at) > '9')
+            return false;
+    }
+    return true;
+}
+
+int AtomicFileWriter::removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge)
+{
+    const int error = errno;
+    QByteArrayList names;
+    int removed = 0;
+    if (calls.listFolder(folder.constData(), names) == 0) {
+        const qint64 now = qint64(std::time(nullptr));
+        for (const QByteArray& name : names) {
+            if (!isTemporaryName(name))
+                continue;
+            const QByteArray path = folder + '/' + name;
+            struct stat info;
+            if (calls.lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            // A time in the future (another machine's clock on a shared folder) is no age at all.
+            const qint64 age = now - qint64(info.st_mtime);
+            if (age < minimumAge)
+                continue;
+            if (calls.unlink(path.constData()) == 0)
+                ++removed;
+        }
+    }
+    errno = error;
+    return removed;
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& calls) : m_calls(calls)
 {
     const QFileInfo info(targetPath);
@@ -35,7 +73,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& c
     mode_t mode = kNewFileMode;
     bool keepMode = false;
     struct stat old;
-    if (::lstat(m_target.constData(), &old) == 0) {
+    if (m_calls.lstat(m_target.constData(), &old) == 0) {
         if (S_ISLNK(old.st_mode) || S_ISDIR(old.st_mode))
             throw IoError(IoError::AccessDenied);
         mode = old.st_mode & 07777;
@@ -44,6 +82,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& c
         throw IoError::fromErrno(errno);
     }
 
+    removeStaleTemporaries(m_folder, m_calls, StaleAge);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
         m_temporary = temporaryName(m_folder);
         m_fd = m_calls.open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -73,6 +112,18 @@ void AtomicFileWriter::discard()
     m_fd = -1;
     m_calls.unlink(m_temporary.constData());
     errno = error;
+}
+
+int AtomicFileWriter::writeError(int error, qint64 left)
+{
+    // A FAT stick through FUSE refuses a write to a full medium with EPERM, on a file that it
+    // would otherwise write: the user must hear that the disk is full, not that access is denied.
+    if (error == EPERM) {
+        const long long free = m_calls.freeSpace(m_fd);
+        if (free >= 0 && free < left)
+            return ENOSPC;
+    }
+    return error;
 }
 
 void AtomicFileWriter::fail(int error)
@@ -111,7 +162,7 @@ void AtomicFileWriter::writeOut(const char* data, qsizetype left)
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            fail(errno);
+            fail(writeError(errno, left));
         if (written == 0)
             fail(ENOSPC);
         data += written;

@@ -25,10 +25,23 @@ public:
     void write(const QByteArray& bytes);
     void commit();
 
+    // Whether `name` is one the writer gives its temporary files ("~cot" and four digits, ".tmp").
+    static bool isTemporaryName(const QByteArray& name);
+    // Removes the writer's temporary files in `folder` whose last change is at least `minimumAge`
+    // seconds old: regular files of exactly that name, never a link or a folder. A power loss
+    // during a save leaves them behind, and on a full stick they add up. Failures are ignored;
+    // the next save tries again. Returns how many were removed.
+    static int removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge);
+    // A live writer changes its temporary with every write and keeps it for seconds; the longest
+    // quiet spell is the sync of a big file on a slow stick. Ten minutes untouched is none of ours.
+    static constexpr qint64 StaleAge = 10 * 60;
+
 private:
     void flushBuffer();
     // Every byte through write() calls, a short write continued.
     void writeOut(const char* data, qsizetype left);
+    // The errno a failed write is reported as.
+    int writeError(int error, qint64 left);
     [[noreturn]] void fail(int error);
     void discard();
 

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 int FileSystemCalls::open(const char* path, int flags, mode_t mode)
@@ -54,6 +56,52 @@ int FileSystemCalls::syncFolder(const char* path)
     ::close(fd);
     errno = error;
     return result;
+}
+
+int FileSystemCalls::stat(const char* path, struct stat* info)
+{
+    return ::stat(path, info);
+}
+
+int FileSystemCalls::lstat(const char* path, struct stat* info)
+{
+    return ::lstat(path, info);
+}
+
+int FileSystemCalls::fstat(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
+off_t FileSystemCalls::lseek(int fd, off_t offset, int whence)
+{
+    return ::lseek(fd, offset, whence);
+}
+
+int FileSystemCalls::listFolder(const char* path, QByteArrayList& names)
+{
+    DIR* folder = ::opendir(path);
+    if (!folder)
+        return -1;
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const int error = errno;
+    ::closedir(folder);
+    errno = error;
+    return error == 0 ? 0 : -1;
+}
+
+long long FileSystemCalls::freeSpace(int fd)
+{
+    struct statvfs info;
+    if (::fstatvfs(fd, &info) != 0)
+        return -1;
+    return (long long)info.f_bavail * (long long)info.f_frsize;
 }
 
 FileSystemCalls& FileSystemCalls::system()

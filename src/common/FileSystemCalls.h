@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArrayList>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The operating-system calls the file layer makes, one virtual per call, so that tests can fail a
@@ -19,6 +22,14 @@ public:
     virtual int unlink(const char* path);
     // Makes a folder's entries (a rename into it) durable.
     virtual int syncFolder(const char* path);
+    virtual int stat(const char* path, struct stat* info);
+    virtual int lstat(const char* path, struct stat* info);
+    virtual int fstat(int fd, struct stat* info);
+    virtual off_t lseek(int fd, off_t offset, int whence);
+    // The names in a folder, without "." and "..": 0, or -1 with errno.
+    virtual int listFolder(const char* path, QByteArrayList& names);
+    // The bytes an unprivileged writer can still put on the medium of `fd`, or -1 when unknown.
+    virtual long long freeSpace(int fd);
 
     // The real calls.
     static FileSystemCalls& system();

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kFirstUnsizedRead = 4 * 1024;
 
 // The text names the limit: keep the two together.
 CommandError fileTooLarge(const QString& name)
@@ -91,23 +91,40 @@ std::shared_ptr<FileSystemCalls> Medium::sharedCalls() const
     return m_calls ? m_calls : std::shared_ptr<FileSystemCalls>(&FileSystemCalls::system(), [](FileSystemCalls*) {});
 }
 
+bool Medium::isRegularFile(const QString& path) const
+{
+    struct stat info;
+    return calls().stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+QStringList Medium::entries() const
+{
+    QByteArrayList names;
+    if (calls().listFolder(QFile::encodeName(m_folder).constData(), names) != 0)
+        return {};
+    QStringList entries;
+    entries.reserve(names.size());
+    for (const QByteArray& name : names)
+        entries.append(QFile::decodeName(name));
+    return entries;
+}
+
 QString Medium::pathFor(const QString& name) const
 {
     const QDir dir(m_folder);
     const QString exact = dir.filePath(name);
-    const QFileInfo exactInfo(exact);
-    if (exactInfo.isFile())
+    if (isRegularFile(exact))
         return exact;
     // The file exists() found is the one used: a directory or a dangling link named like it hides
     // nothing. Without such a file, the entry that is there answers, so that reading it fails and
     // writing it is refused.
-    QString other = exactInfo.exists() || exactInfo.isSymLink() ? exact : QString();
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
+    struct stat info;
+    QString other = calls().lstat(QFile::encodeName(exact).constData(), &info) == 0 ? exact : QString();
+    for (const QString& entry : entries()) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         const QString path = dir.filePath(entry);
-        if (QFileInfo(path).isFile())
+        if (isRegularFile(path))
             return path;
         if (other.isEmpty())
             other = path;
@@ -118,23 +135,28 @@ QString Medium::pathFor(const QString& name) const
 bool Medium::exists(const QString& name) const
 {
     const QDir dir(m_folder);
-    if (QFileInfo(dir.filePath(name)).isFile())
+    if (isRegularFile(dir.filePath(name)))
         return true;
-    // Another entry in a different case may be the file even when a same-case directory exists.
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : files) {
-        // The listing holds broken links too; they are no file.
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(dir.filePath(entry)).isFile())
+    // Another entry in a different case may be the file even when a same-case directory exists;
+    // a broken link is no file.
+    for (const QString& entry : entries()) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(entry)))
             return true;
     }
     return false;
+}
+
+int Medium::removeStaleTemporaries() const
+{
+    return AtomicFileWriter::removeStaleTemporaries(QFile::encodeName(m_folder), calls(), 0);
 }
 
 int Medium::openForReading(const QString& name, qint64& size) const
 {
     const QString path = pathFor(name);
     // Opening a directory as a file is refused by the platform as access denied.
-    if (QFileInfo(path).isDir())
+    struct stat entry;
+    if (calls().stat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
         throw IoError(IoError::AccessDenied);
     // Without O_NONBLOCK a pipe named like one of our files would hold the program until some
     // other process opened it for writing.
@@ -147,7 +169,7 @@ int Medium::openForReading(const QString& name, qint64& size) const
     // The size is known only for a regular file; a device, a pipe or a /proc entry is read until
     // it ends or passes the limit.
     struct stat info;
-    size = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 ? qint64(info.st_size) : -1;
+    size = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 ? qint64(info.st_size) : -1;
     return fd;
 }
 
@@ -171,8 +193,11 @@ QByteArray Medium::readOpened(int fd, qint64 size, const QString& name, qint64 l
     qint64 total = 0;
     while (total < wanted) {
         if (bytes.size() == total) {
-            // A regular file is read into one buffer of its size; the spare byte sees its end.
-            const qint64 grow = sized && total == 0 ? size + 1 : qMax(total, kReadChunk);
+            // A regular file is read into one buffer of its size; the spare byte sees its end. One
+            // of unknown size starts small: it is most often an empty file.
+            const qint64 grow = sized && total == 0 ? size + 1
+                                : total == 0        ? kFirstUnsizedRead
+                                                    : qMax(total, kReadChunk);
             bytes.resize(qMin(wanted, total + grow));
         }
         const qint64 got = readSome(calls(), fd, bytes.data() + total, bytes.size() - total);
@@ -203,9 +228,10 @@ void Medium::readPieces(const QString& name, qsizetype pieceSize, int passes, co
     }
     if (size > ReadLimit)
         throw fileTooLarge(name);
-    QByteArray buffer(qMax<qsizetype>(pieceSize, 1), Qt::Uninitialized);
+    // No bigger than the file: a small file costs no piece-sized buffer.
+    QByteArray buffer(qMax<qsizetype>(qMin<qint64>(pieceSize, size), 1), Qt::Uninitialized);
     for (int pass = 0; pass < passes; ++pass) {
-        if (pass > 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        if (pass > 0 && calls().lseek(fd, 0, SEEK_SET) != 0)
             throw IoError::fromErrno(errno);
         qint64 total = 0;
         for (;;) {
@@ -281,7 +307,8 @@ Medium::Probe Medium::probeWritable(const QString& name) const
     // that is not ours (a hard link), which truncating would empty. A symbolic link in its place
     // is refused as the writers refuse one.
     const QString old = pathFor(name);
-    if (QFileInfo(old).isSymLink())
+    struct stat info;
+    if (calls().lstat(QFile::encodeName(old).constData(), &info) == 0 && S_ISLNK(info.st_mode))
         throw IoError(IoError::AccessDenied);
     if (calls().unlink(QFile::encodeName(old).constData()) != 0 && errno != ENOENT) {
         if (errno == EROFS)

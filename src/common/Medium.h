@@ -79,6 +79,10 @@ public:
     // medium answers WriteProtected; any other failure is thrown.
     Probe probeWritable(const QString& name) const;
 
+    // Removes every temporary file the atomic writer left in the folder (a save cut by a power
+    // loss); for the start, when no other copy of the program can be saving there.
+    int removeStaleTemporaries() const;
+
     // Tests put calls here that fail where a real medium would; the default is the real calls.
     void setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls);
 
@@ -88,6 +92,8 @@ private:
     int openForReading(const QString& name, qint64& size) const;
     QByteArray readOpened(int fd, qint64 size, const QString& name, qint64 limit, bool refuseLonger) const;
     FileSystemCalls& calls() const;
+    bool isRegularFile(const QString& path) const;
+    QStringList entries() const;
     std::shared_ptr<FileSystemCalls> sharedCalls() const;
 
     QString m_folder;

@@ -117,3 +117,36 @@ bool carregaCabecalho(HeaderState& state, const Medium& medium, SupplierAsker& a
     state.cabecalho = dad_cab::fromRecord(medium.readRecord(kClienteFile, dad_cab::RecordSize));
     return true;
 }
+
+void changeSupplier(HeaderState& state, const Medium& medium, const QStringList& items, const SupplierEntry& entry)
+{
+    const QByteArray oldRegcab = medium.readAll(kRegcabFile);
+    const bool hadCliente = medium.exists(kClienteFile);
+    const QByteArray oldCliente = hadCliente ? medium.readAll(kClienteFile) : QByteArray();
+    const dad_cab oldRecord = state.cabecalho;
+
+    try {
+        // Inside: the new regcab.txt may be in place when only the sync of its folder failed.
+        gravaFornecedor(medium, items, entry);
+        if (medium.exists(kClienteFile))
+            medium.remove(kClienteFile);
+        cria_tab_dados(state, medium);
+        state.cabecalho = dad_cab::fromRecord(medium.readRecord(kClienteFile, dad_cab::RecordSize));
+    } catch (const CommandError&) {
+        state.cabecalho = oldRecord;
+        try {
+            medium.writeRecord(kRegcabFile, oldRegcab);
+            if (hadCliente)
+                medium.writeRecord(kClienteFile, oldCliente);
+        } catch (const CommandError&) {
+            // regcab.txt may still name the new supplier: without a cliente.cot the next start
+            // builds one from it, while the old one would have the proposal name the old supplier.
+            try {
+                if (medium.exists(kClienteFile))
+                    medium.remove(kClienteFile);
+            } catch (const CommandError&) {
+            }
+        }
+        throw;
+    }
+}

@@ -54,3 +54,9 @@ bool carregaCabecalho(HeaderState& state, const Medium& medium, SupplierAsker& a
 // Writes the new supplier into regcab.txt. Refuses, leaving the file as it is, when the line read
 // does not hold six or seven items or when the new line would not read back as the items meant.
 void gravaFornecedor(const Medium& medium, const QStringList& items, const SupplierEntry& entry);
+
+// The supplier change of a running program: regcab.txt rewritten, cliente.cot built again from it
+// and read into the record. When a step fails, regcab.txt, cliente.cot and the record are put back
+// as they were before the error is thrown, so that the two files never name different suppliers
+// (a proposal would be printed for one while regcab.txt names the other).
+void changeSupplier(HeaderState& state, const Medium& medium, const QStringList& items, const SupplierEntry& entry);

@@ -312,7 +312,8 @@ void writeDadosFile(const QVector<dad_prod>& rows, qint32 count, const Medium& m
     // dados.cot itself changes only once the last row is in.
     constexpr qsizetype kChunk = 256 * 1024;
     QByteArray bytes;
-    bytes.reserve(kChunk + 512);
+    // A small file asks for no quarter megabyte: a line is well under 128 bytes but for its texts.
+    bytes.reserve(qMin<qint64>(kChunk, qint64(count) * 128) + 512);
     ProgressSteps steps(progress, count);
     for (qint32 i = 0; i < count; ++i) {
         if (i >= rows.size())

@@ -235,10 +235,18 @@ void MainWindow::formCreateSteps()
     }
     if (!m_state.fornecedor_ok)
         return;
+    if (!loaded) {
+        routeHints();
+        m_state.tela_ajuda = 1;
+        return;
+    }
+    showHeader();
+}
+
+void MainWindow::showHeader()
+{
     routeHints();
     m_state.tela_ajuda = 1;
-    if (!loaded)
-        return;
     m_state.prod_sel = 0;
     const dad_cab& cab = m_state.cabecalho;
     m_controls.fornecedor->setText(retira_brancos(cab.fornecedor));
@@ -320,10 +328,9 @@ void MainWindow::Fornecedor1Click()
         const std::optional<SupplierEntry> entry = askSupplier(nome, cnpj_cpf);
         if (!entry)
             return;
-        gravaFornecedor(m_medium, items, *entry);
-        if (m_medium.exists(kClienteFile))
-            m_medium.remove(kClienteFile);
-        formCreateSteps();
+        changeSupplier(m_state, m_medium, items, *entry);
+        m_state.fornecedor_ok = true;
+        showHeader();
         m_state.cabecalho.produtos_ok = 1;
         m_state.fornecedor_ok = true;
         m_prompter.information(kSupplierChanged);

@@ -104,8 +104,10 @@ private:
     void installPlatformLayer();
     // The platform layer and the handlers of a view's controls, as soon as they are built.
     void wireView(MainWindowControls::View view);
-    // The body of FormCreate; the supplier change runs it so that a failure ends that command too.
+    // The body of FormCreate.
     void formCreateSteps();
+    // The header labels from the record, the help of the first screen.
+    void showHeader();
     void routeHints();
     void FormShow();
     void showError(const CommandError& error);

@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
 #include "ui/MainWindow.h"
 
@@ -47,6 +48,8 @@ private slots:
     void supplierChange_data();
     void supplierChange();
     void supplierChangeRefused();
+    void supplierChangeFailsAtAnyCall_data();
+    void supplierChangeFailsAtAnyCall();
 };
 
 void TestHeaderAndSupplier::initTestCase()
@@ -220,6 +223,69 @@ void TestHeaderAndSupplier::supplierChangeRefused()
     QCOMPARE(f.medium.bytes("regcab.txt"), regcab);
     QVERIFY(f.medium.has("cliente.cot"));
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestHeaderAndSupplier::supplierChangeFailsAtAnyCall_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("I/O error") << EIO;
+    QTest::newRow("no space") << ENOSPC;
+    QTest::newRow("permission denied") << EACCES;
+}
+
+void TestHeaderAndSupplier::supplierChangeFailsAtAnyCall()
+{
+    // Each file call of the change fails in turn, the deletion of cliente.cot among them: the two
+    // files must still name one supplier, the one the window shows, and a failure must be told.
+    QFETCH(int, error);
+    const QString oldName = QStringLiteral("FORNECEDOR TESTE");
+    const QString newName = QStringLiteral("NOVO FORNECEDOR");
+    QSet<FaultyCalls::Call> failedKinds;
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+        WindowFixture f;
+        ScriptedSupplierWindow w(f.state, f.medium.medium(), f.prompter);
+        const QByteArray regcab = f.medium.bytes("regcab.txt");
+        const QByteArray cliente = f.medium.bytes("cliente.cot");
+        w.answer = SupplierEntry{newName, "52998224725"};
+        f.prompter.expect(MessageKind::Confirmation, "Deseja alterar dados do fornecedor?", MessageAnswer::Ok);
+        FaultyCalls& faults = f.medium.faults();
+        faults.failNthOfAny(nth, error);
+        w.controls().Fornecedor1->trigger();
+        const std::optional<FaultyCalls::Call> failedAt = faults.failedAt();
+        f.medium.clearFaults();
+
+        const QList<ScriptedPrompter::Message>& shown = f.prompter.shown();
+        QCOMPARE(shown.size(), 2);
+        const bool failed = shown.at(1).kind == MessageKind::Error;
+        if (!failed)
+            QCOMPARE(shown.at(1).text, QStringLiteral("Informações alteradas"));
+        const QString named = tokenizeHeaderLine(QString::fromLatin1(f.medium.bytes("regcab.txt"))).value(2);
+        QVERIFY2(
+            named == (failed ? oldName : newName),
+            qPrintable(
+                QString("call %1 (%2): %3").arg(nth).arg(failedAt ? describe(*failedAt) : "none", shown.at(1).text)));
+        if (failed) {
+            ++failures;
+            failedKinds.insert(*failedAt);
+            // Put back as they were, byte for byte.
+            QCOMPARE(f.medium.bytes("regcab.txt"), regcab);
+            QCOMPARE(f.medium.bytes("cliente.cot"), cliente);
+        } else {
+            QCOMPARE(dad_cab::fromRecord(f.medium.bytes("cliente.cot")).fornecedor.trimmed(), newName);
+        }
+        QCOMPARE(f.state.cabecalho.fornecedor.trimmed(), named);
+        QCOMPARE(w.controls().fornecedor->text(), named);
+        QVERIFY(f.state.fornecedor_ok);
+        const QStringList left = QDir(f.medium.path()).entryList({"~cot*"}, QDir::AllEntries | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        if (!failedAt)
+            break;
+    }
+    QVERIFY(failures > 5);
+    QVERIFY(failedKinds.contains(FaultyCalls::Call::Unlink));
+    QVERIFY(failedKinds.contains(FaultyCalls::Call::Rename));
+    QVERIFY(failedKinds.contains(FaultyCalls::Call::Create));
 }
 
 QTEST_MAIN(TestHeaderAndSupplier)
