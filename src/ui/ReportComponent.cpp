@@ -108,7 +108,8 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
             [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
     window.setSigningUnavailable(CertificateStore::open());
     connect(&window, &ReportPreview::signedPdfRequested, &window, [&] {
-        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName, m_prompter, &window);
+        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName,
+                                   m_prompter, &window);
     });
     window.run(job.previewMaximized);
 }

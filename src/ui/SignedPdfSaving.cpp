@@ -41,8 +41,8 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
     if (path.isEmpty() || !mayReplace(path, prompter))
         return QString();
     try {
-        saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title, signer->certificate(), reason, location, path,
-                         QDateTime::currentDateTime());
+        saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title,
+                         signer->certificate(), reason, location, path, QDateTime::currentDateTime());
     } catch (const CommandError& error) {
         prompter.errorBox(error);
         return QString();
