@@ -42,3 +42,16 @@ struct QuotationState : HeaderState
     // Empties the four tables; the counts stay.
     void descarrega_matriz();
 };
+
+// The tables are emptied however a command ends: finished, cancelled or stopped by an error.
+class UnloadAtEnd
+{
+public:
+    explicit UnloadAtEnd(QuotationState& state) : m_state(state) {}
+    ~UnloadAtEnd() { m_state.descarrega_matriz(); }
+    UnloadAtEnd(const UnloadAtEnd&) = delete;
+    UnloadAtEnd& operator=(const UnloadAtEnd&) = delete;
+
+private:
+    QuotationState& m_state;
+};

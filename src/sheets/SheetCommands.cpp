@@ -22,18 +22,6 @@ const QString kCannotOpen = QStringLiteral("o arquivo não pôde ser aberto");
 const QString kCannotRead = QStringLiteral("o arquivo não pôde ser lido até o fim");
 const QString kTooLarge = QStringLiteral("o arquivo passa de 256 MB");
 
-class UnloadAtEnd
-{
-public:
-    explicit UnloadAtEnd(QuotationState& state) : m_state(state) {}
-    ~UnloadAtEnd() { m_state.descarrega_matriz(); }
-    UnloadAtEnd(const UnloadAtEnd&) = delete;
-    UnloadAtEnd& operator=(const UnloadAtEnd&) = delete;
-
-private:
-    QuotationState& m_state;
-};
-
 void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
     if (precisaConverter(state, medium))

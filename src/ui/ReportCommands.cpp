@@ -23,19 +23,6 @@ const QString kConfirmaReemissao = QStringLiteral("Voce Já emitiu uma proposta 
 
 const QString kCargaProdutos = QStringLiteral("P");
 
-// The tables are emptied however the command ends: finished, cancelled or stopped by an error.
-class UnloadAtEnd
-{
-public:
-    explicit UnloadAtEnd(QuotationState& state) : m_state(state) {}
-    ~UnloadAtEnd() { m_state.descarrega_matriz(); }
-    UnloadAtEnd(const UnloadAtEnd&) = delete;
-    UnloadAtEnd& operator=(const UnloadAtEnd&) = delete;
-
-private:
-    QuotationState& m_state;
-};
-
 ReportJob reportJob(ReportDestination destination, PageOrientation orientation, const QString& pdfFileName,
                     const QString& title)
 {

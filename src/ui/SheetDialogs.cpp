@@ -1,13 +1,9 @@
 #include "SheetDialogs.h"
 
+#include "ui/FileDialogs.h"
 #include "ui/ImportSummaryDialog.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -17,33 +13,6 @@ const QStringList kExportFilters = {QStringLiteral("Pasta de trabalho do Excel (
                                     QStringLiteral("Planilha do LibreOffice (*.ods)"),
                                     QStringLiteral("Texto separado por ponto e vírgula (*.csv)")};
 const QString kImportFilter = QStringLiteral("Planilhas (*.xlsx *.ods *.csv)");
-
-QString documentsFolder()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return folder;
-}
-
-QString runDialog(QFileDialog& dialog, QWidget* parent)
-{
-    // Qt's own dialog: the same on every desktop, and one a test can drive.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The name is what the user came to type: give its field the keyboard once the dialog is up.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-        }
-    });
-    const int answer = dialog.exec();
-    if (parent)
-        parent->activateWindow();
-    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 } // namespace
 
@@ -57,7 +26,7 @@ QString SheetDialogs::askExportFile(const QString& suggestedName)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(kExportFilters);
     dialog.selectFile(suggestedName);
-    return runDialog(dialog, m_parent);
+    return runFileDialog(dialog, m_parent);
 }
 
 QString SheetDialogs::askImportFile()
@@ -67,7 +36,7 @@ QString SheetDialogs::askImportFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(kImportFilter);
-    return runDialog(dialog, m_parent);
+    return runFileDialog(dialog, m_parent);
 }
 
 bool SheetDialogs::reviewImport(const ImportPlan& plan)
