@@ -11,7 +11,6 @@ const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:of
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString kCalcExtension = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
-const QString kDublinCore = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
 bool isElement(const SheetXml& xml, const QString& ns, QLatin1String name)
 {
@@ -249,19 +248,7 @@ bool OdsReader::readContent(const QByteArray& data, SheetDocument& document)
 bool OdsReader::readMeta(const QByteArray& data, SheetDocument& document)
 {
     SheetXml xml(data, QStringLiteral("meta.xml"));
-    while (xml.next()) {
-        if (!xml.isStart() || xml.namespaceUri() != kDublinCore)
-            continue;
-        QString* target = xml.name() == QLatin1String("title")     ? &document.title
-                          : xml.name() == QLatin1String("subject") ? &document.subject
-                                                                   : nullptr;
-        if (!target)
-            continue;
-        const auto text = xml.elementText();
-        if (!text)
-            break;
-        *target = *text;
-    }
+    readDocumentProperties(xml, document);
     return xml.error().isEmpty() || fail(xml.error());
 }
 

@@ -1,5 +1,6 @@
 #include "sheets/SheetXml.h"
 
+#include "sheets/SheetData.h"
 #include "sheets/SheetLimits.h"
 
 namespace {
@@ -92,4 +93,22 @@ std::optional<QString> SheetXml::elementText()
             text += m_xml.text();
     }
     return std::nullopt;
+}
+
+void readDocumentProperties(SheetXml& xml, SheetDocument& document)
+{
+    static const QString dublinCore = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    while (xml.next()) {
+        if (!xml.isStart() || xml.namespaceUri() != dublinCore)
+            continue;
+        QString* target = xml.name() == QLatin1String("title")     ? &document.title
+                          : xml.name() == QLatin1String("subject") ? &document.subject
+                                                                   : nullptr;
+        if (!target)
+            continue;
+        const auto text = xml.elementText();
+        if (!text)
+            break;
+        *target = *text;
+    }
 }

@@ -45,3 +45,9 @@ private:
     QString m_error;
     int m_depth = 0;
 };
+
+struct SheetDocument;
+
+// The title and subject of a document's Dublin Core properties, which xlsx and ods both use
+// (docProps/core.xml, meta.xml). Stops at the first malformed element; the reader's error says why.
+void readDocumentProperties(SheetXml& xml, SheetDocument& document);

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kDublinCore = QStringLiteral("http://purl.org/dc/elements/1.1/");
-
 struct Relationship
 {
     QString type;
@@ -221,19 +219,7 @@ bool XlsxReader::readProperties(const QString& partName, SheetDocument& document
     if (!data)
         return false;
     SheetXml xml(*data, partName);
-    while (xml.next()) {
-        if (!xml.isStart() || xml.namespaceUri() != kDublinCore)
-            continue;
-        QString* target = xml.name() == QLatin1String("title")     ? &document.title
-                          : xml.name() == QLatin1String("subject") ? &document.subject
-                                                                   : nullptr;
-        if (!target)
-            continue;
-        const auto text = xml.elementText();
-        if (!text)
-            break;
-        *target = *text;
-    }
+    readDocumentProperties(xml, document);
     return xml.error().isEmpty() || fail(xml.error());
 }
 
