@@ -21,6 +21,10 @@
         }                                                                                                              \
     } while (0)
 
+// The checks that judge an input are not the code under test: they give the fuzzer no coverage to
+// chase, and tracing their comparisons would cost more than the reader they check.
+#define FUZZ_ORACLE __attribute__((no_sanitize("coverage")))
+
 inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));

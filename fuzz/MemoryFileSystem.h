@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMap>
 
 #include <cerrno>
 #include <optional>
@@ -35,9 +34,9 @@ public:
         if (!exists && !(flags & O_CREAT))
             return fail(ENOENT);
         if (!exists || (flags & O_TRUNC))
-            m_files[*name] = QByteArray();
+            m_files[owned(*name)] = QByteArray();
         const int fd = m_nextFd++;
-        m_open.insert(fd, Open{*name, 0});
+        m_open.insert(fd, Open{owned(*name), 0});
         return fd;
     }
 
@@ -77,7 +76,7 @@ public:
         if (!source || !target || !m_files.contains(*source))
             return fail(ENOENT);
         const QByteArray bytes = m_files.take(*source);
-        m_files[*target] = bytes;
+        m_files[owned(*target)] = bytes;
         return 0;
     }
 
@@ -148,20 +147,25 @@ private:
         return -1;
     }
 
-    // The name of a path directly inside the folder, else nothing.
+    // The name of a path directly inside the folder, else nothing. It points into `path`: a lookup
+    // costs no copy, and every call of the file layer makes one.
     std::optional<QByteArray> nameIn(const char* path) const
     {
-        const QByteArray whole(path);
-        if (!whole.startsWith(m_folder + '/'))
+        const size_t length = std::strlen(path);
+        const size_t folder = size_t(m_folder.size());
+        if (length <= folder + 1 || std::memcmp(path, m_folder.constData(), folder) != 0 || path[folder] != '/')
             return std::nullopt;
-        const QByteArray name = whole.mid(m_folder.size() + 1);
-        if (name.isEmpty() || name.contains('/'))
+        const char* name = path + folder + 1;
+        if (std::memchr(name, '/', length - folder - 1))
             return std::nullopt;
-        return name;
+        return QByteArray::fromRawData(name, qsizetype(length - folder - 1));
     }
 
+    // A name kept beyond the call must not point into the caller's path.
+    static QByteArray owned(const QByteArray& name) { return QByteArray(name.constData(), name.size()); }
+
     QByteArray m_folder;
-    QMap<QByteArray, QByteArray> m_files;
+    QHash<QByteArray, QByteArray> m_files;
     QHash<int, Open> m_open;
     // Far above any descriptor the process can hold: a call the file layer makes on the real
     // system (fcntl, fchmod) with one of these fails instead of touching another file.

@@ -33,19 +33,17 @@ inline void checkSheetResult(const SheetReadResult& result, bool rowsRise)
 }
 
 // Mutating a zip mostly breaks its checksums; an input that is not a zip is taken as the XML of
-// the main part instead, packed here, so that the fuzzer reaches the XML readers too.
+// the main part instead, stored here in an otherwise valid package, so that the fuzzer reaches the
+// XML readers too. Stored, not deflated: packing is no part of the reader, and deflating every
+// input cost more than reading it. The inflating reader gets its inputs from the zips themselves.
 inline QByteArray packedPart(const QByteArray& input, const QList<std::pair<QString, QByteArray>>& fixedParts,
                              const QString& partName)
 {
     if (input.startsWith("PK"))
         return input;
     ZipWriter zip;
-    for (const auto& [name, data] : fixedParts) {
-        if (name == QLatin1String("mimetype"))
-            zip.addStored(name, data);
-        else
-            zip.addDeflated(name, data);
-    }
-    zip.addDeflated(partName, input);
+    for (const auto& [name, data] : fixedParts)
+        zip.addStored(name, data);
+    zip.addStored(partName, input);
     return zip.finish();
 }

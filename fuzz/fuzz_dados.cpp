@@ -30,10 +30,41 @@ QByteArray saveRows(const QVector<dad_prod>& rows, const FuzzMedium& folder)
     return folder.get(kDadosFile);
 }
 
-bool sameNumber(double first, double second, int casas)
+FUZZ_ORACLE bool sameNumber(double first, double second, int casas)
 {
     // A value past the double's range is written by name and does not come back.
     return !std::isfinite(first) || closeAfterRounding(first, second, casas);
+}
+
+// Saved and loaded again: names and units less the blanks at their ends, numbers to the decimals
+// written. False when a number is past the double's range, so the rows cannot settle.
+FUZZ_ORACLE bool checkReloaded(const QVector<dad_prod>& loaded, const QVector<dad_prod>& reloaded)
+{
+    bool finite = true;
+    FUZZ_CHECK(reloaded.size() == loaded.size());
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const dad_prod& before = loaded.at(i);
+        const dad_prod& after = reloaded.at(i);
+        FUZZ_CHECK(after.codigo == before.codigo);
+        FUZZ_CHECK(after.nome.toString() == retira_brancos(before.nome.toString()));
+        FUZZ_CHECK(after.unidade.toString() == retira_brancos(before.unidade.toString()));
+        FUZZ_CHECK(after.marca == before.marca);
+        FUZZ_CHECK(sameNumber(before.quant, after.quant, 3));
+        FUZZ_CHECK(sameNumber(before.valor, after.valor, 4));
+        finite = finite && std::isfinite(before.quant) && std::isfinite(before.valor);
+    }
+    return finite;
+}
+
+FUZZ_ORACLE void checkSettled(const QVector<dad_prod>& reloaded, const QVector<dad_prod>& settled)
+{
+    FUZZ_CHECK(settled.size() == reloaded.size());
+    for (qsizetype i = 0; i < settled.size(); ++i) {
+        const dad_prod& a = reloaded.at(i);
+        const dad_prod& b = settled.at(i);
+        FUZZ_CHECK(a.codigo == b.codigo && a.nome == b.nome && a.unidade == b.unidade && a.marca == b.marca);
+        FUZZ_CHECK(a.quant == b.quant && a.valor == b.valor);
+    }
 }
 
 } // namespace
@@ -51,33 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One line per row, each with its line end.
     FUZZ_CHECK(saveRows(loaded, folder).count("\r\n") == loaded.size());
     const QVector<dad_prod> reloaded = loadRows(folder.medium());
-    bool finite = true;
-    FUZZ_CHECK(reloaded.size() == loaded.size());
-    for (qsizetype i = 0; i < loaded.size(); ++i) {
-        const dad_prod& before = loaded.at(i);
-        const dad_prod& after = reloaded.at(i);
-        FUZZ_CHECK(after.codigo == before.codigo);
-        FUZZ_CHECK(after.nome.toString() == retira_brancos(before.nome.toString()));
-        FUZZ_CHECK(after.unidade.toString() == retira_brancos(before.unidade.toString()));
-        FUZZ_CHECK(after.marca == before.marca);
-        FUZZ_CHECK(sameNumber(before.quant, after.quant, 3));
-        FUZZ_CHECK(sameNumber(before.valor, after.valor, 4));
-        finite = finite && std::isfinite(before.quant) && std::isfinite(before.valor);
-    }
     // A number past the double's range ("1e999" in the file; typing cannot make one) is written as
     // INF and reads back as 0, so the rows settle only where every number is finite.
-    if (!finite)
+    if (!checkReloaded(loaded, reloaded))
         return 0;
     // Once saved, the rows are what the program writes: saving and loading them again changes
     // nothing. (The bytes may: a tiny negative price is written as -0.0000 once, then as 0.0000.)
     saveRows(reloaded, folder);
-    const QVector<dad_prod> settled = loadRows(folder.medium());
-    FUZZ_CHECK(settled.size() == reloaded.size());
-    for (qsizetype i = 0; i < settled.size(); ++i) {
-        const dad_prod& a = reloaded.at(i);
-        const dad_prod& b = settled.at(i);
-        FUZZ_CHECK(a.codigo == b.codigo && a.nome == b.nome && a.unidade == b.unidade && a.marca == b.marca);
-        FUZZ_CHECK(a.quant == b.quant && a.valor == b.valor);
-    }
+    checkSettled(reloaded, loadRows(folder.medium()));
     return 0;
 }

@@ -8,7 +8,27 @@
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
 
-#include <QRegularExpression>
+namespace {
+
+// A line as the buyer writes it: up to nine digits, a comma and a quoted text with no quote inside.
+// Its code and text, else false.
+FUZZ_ORACLE bool wellFormed(const QString& line, int& codigo, QString& text)
+{
+    qsizetype digits = 0;
+    while (digits < line.size() && line.at(digits) >= QLatin1Char('0') && line.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits < 1 || digits > 9 || line.size() < digits + 3 || line.at(digits) != QLatin1Char(',') ||
+        line.at(digits + 1) != QLatin1Char('"') || !line.endsWith(QLatin1Char('"')))
+        return false;
+    const QStringView quoted = QStringView(line).sliced(digits + 2, line.size() - digits - 3);
+    if (quoted.contains(QLatin1Char('"')))
+        return false;
+    codigo = QStringView(line).first(digits).toInt();
+    text = quoted.toString();
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(all.qt_espec == lines.size() && all.mat_espec.size() == lines.size());
     FUZZ_CHECK(all.qt_tipop == lines.size() && descriptions.qt_tipop == lines.size());
     FUZZ_CHECK(descriptions.mat_espec.isEmpty() && descriptions.mat_prod.isEmpty());
-    static const QRegularExpression wellFormed(QStringLiteral("^(\\d{1,9}),\"([^\"]*)\"$"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const dad_espec& espec = all.mat_espec.at(i);
         FUZZ_CHECK(espec.espec.size() <= dad_espec::TextLength);
@@ -35,10 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(descriptions.mat_tipop.at(i).codigo == espec.codigo);
         FUZZ_CHECK(descriptions.mat_tipop.at(i).descricao == espec.espec);
         // A line as the buyer writes it: the code, and the quoted text cut to 60 characters.
-        const QRegularExpressionMatch match = wellFormed.match(lines.at(i));
-        if (match.hasMatch()) {
-            FUZZ_CHECK(espec.codigo == match.captured(1).toInt());
-            FUZZ_CHECK(espec.espec.toString() == match.captured(2).left(dad_espec::TextLength));
+        int codigo = 0;
+        QString text;
+        if (wellFormed(lines.at(i), codigo, text)) {
+            FUZZ_CHECK(espec.codigo == codigo);
+            FUZZ_CHECK(espec.espec.toString() == text.left(dad_espec::TextLength));
         }
     }
     return 0;

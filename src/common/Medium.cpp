@@ -15,7 +15,9 @@
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
-constexpr qint64 kFirstUnsizedRead = 4 * 1024;
+// Most files of unknown size are empty ones (a regular file of size 0 may still be a /proc entry
+// with content): the first buffer is small.
+constexpr qint64 kFirstUnsizedRead = 512;
 
 // The text names the limit: keep the two together.
 CommandError fileTooLarge(const QString& name)
@@ -73,7 +75,20 @@ void FileReplacer::commit()
     m_writer.commit();
 }
 
-Medium::Medium(QString folder) : m_folder(std::move(folder)) {}
+Medium::Medium(QString folder) : m_folder(std::move(folder))
+{
+    m_prefix = QDir(m_folder).path();
+    if (!m_prefix.endsWith(QLatin1Char('/')))
+        m_prefix += QLatin1Char('/');
+}
+
+QString Medium::filePath(const QString& name) const
+{
+    // A bare name, the common case, needs no parsing; anything else is QDir's to join.
+    if (name.isEmpty() || name.front() == QLatin1Char('/') || name.front() == QLatin1Char(':'))
+        return QDir(m_folder).filePath(name);
+    return m_prefix + name;
+}
 
 void Medium::setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls)
 {
@@ -111,8 +126,14 @@ QStringList Medium::entries() const
 
 QString Medium::pathFor(const QString& name) const
 {
-    const QDir dir(m_folder);
-    const QString exact = dir.filePath(name);
+    bool regular = false;
+    return pathFor(name, regular);
+}
+
+QString Medium::pathFor(const QString& name, bool& regular) const
+{
+    const QString exact = filePath(name);
+    regular = true;
     if (isRegularFile(exact))
         return exact;
     // The file exists() found is the one used: a directory or a dangling link named like it hides
@@ -123,24 +144,24 @@ QString Medium::pathFor(const QString& name) const
     for (const QString& entry : entries()) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QString path = dir.filePath(entry);
+        const QString path = filePath(entry);
         if (isRegularFile(path))
             return path;
         if (other.isEmpty())
             other = path;
     }
+    regular = false;
     return other.isEmpty() ? exact : other;
 }
 
 bool Medium::exists(const QString& name) const
 {
-    const QDir dir(m_folder);
-    if (isRegularFile(dir.filePath(name)))
+    if (isRegularFile(filePath(name)))
         return true;
     // Another entry in a different case may be the file even when a same-case directory exists;
     // a broken link is no file.
     for (const QString& entry : entries()) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(entry)))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(filePath(entry)))
             return true;
     }
     return false;
@@ -153,14 +174,15 @@ int Medium::removeStaleTemporaries() const
 
 int Medium::openForReading(const QString& name, qint64& size) const
 {
-    const QString path = pathFor(name);
+    bool regular = false;
+    const QByteArray path = QFile::encodeName(pathFor(name, regular));
     // Opening a directory as a file is refused by the platform as access denied.
     struct stat entry;
-    if (calls().stat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
+    if (!regular && calls().stat(path.constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
         throw IoError(IoError::AccessDenied);
     // Without O_NONBLOCK a pipe named like one of our files would hold the program until some
     // other process opened it for writing.
-    const int fd = calls().open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    const int fd = calls().open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0)
         throw IoError::fromErrno(errno);
     const int flags = ::fcntl(fd, F_GETFL);
@@ -315,7 +337,7 @@ Medium::Probe Medium::probeWritable(const QString& name) const
             return Probe::WriteProtected;
         throw IoError::fromErrno(errno);
     }
-    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(name));
+    const QByteArray path = QFile::encodeName(filePath(name));
     const int fd = calls().open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EROFS)

@@ -93,9 +93,15 @@ private:
     QByteArray readOpened(int fd, qint64 size, const QString& name, qint64 limit, bool refuseLonger) const;
     FileSystemCalls& calls() const;
     bool isRegularFile(const QString& path) const;
+    // `regular` tells whether the path returned was found a regular file.
+    QString pathFor(const QString& name, bool& regular) const;
+    // What QDir(folder()).filePath(name) gives, without a QDir for every lookup.
+    QString filePath(const QString& name) const;
     QStringList entries() const;
     std::shared_ptr<FileSystemCalls> sharedCalls() const;
 
     QString m_folder;
+    // The folder as QDir spells it, with the separator a name is put after.
+    QString m_prefix;
     std::shared_ptr<FileSystemCalls> m_calls;
 };

@@ -9,12 +9,17 @@
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportJob.h"
+#include "sheets/ImportPlan.h"
+#include "sheets/SheetCommands.h"
+#include "sheets/SheetData.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -97,6 +102,65 @@ private:
     QString m_folder;
 };
 
+// The spreadsheet dialogs as the user plays them: the file chosen (empty: Cancel) and the import's
+// summary answered.
+class SessionSheets : public SheetCommandWindows
+{
+public:
+    QString askExportFile(const QString&) override { return exportPath; }
+    QString askImportFile() override { return importPath; }
+    bool reviewImport(const ImportPlan& plan) override
+    {
+        reviewed = true;
+        hadChanges = plan.hasChanges();
+        return accept;
+    }
+    QString exportPath;
+    QString importPath;
+    bool accept = true;
+    bool reviewed = false;
+    bool hadChanges = false;
+};
+
+const char* const kSheetSuffixes[] = {"xlsx", "ods", "csv"};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A csv holds text only; its decimals are written with a comma.
+double cellNumber(const SheetCell& cell)
+{
+    return cell.kind == SheetCell::Kind::Text
+               ? QString(cell.text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble()
+               : cell.number;
+}
+
+// The prices and brands an exported sheet shows, by product; empty when it does not read.
+QList<Row> rowsOfSheet(const QByteArray& bytes, SheetFormat format, int products)
+{
+    const SheetReadResult read = readSheet(bytes, format);
+    if (!read.document)
+        return {};
+    const SheetTable* table = importedTable(*read.document);
+    const std::optional<ImportColumns> columns = table ? findImportColumns(*table) : std::nullopt;
+    if (!columns || columns->marca < 0)
+        return {};
+    QList<Row> rows(products);
+    for (qsizetype i = columns->headingIndex + 1; i < table->rows.size(); ++i) {
+        const QList<SheetCell>& cells = table->rows.at(i).cells;
+        const double code = cellNumber(cells.value(columns->codigo));
+        if (code < 1 || code > products)
+            continue;
+        Row& row = rows[int(code) - 1];
+        row.valor = qint64(std::llround(cellNumber(cells.value(columns->valor)) * 10000));
+        row.marca = cells.value(columns->marca).text.trimmed();
+    }
+    return rows;
+}
+
 class SessionWindow : public MainWindow
 {
 public:
@@ -158,6 +222,8 @@ private:
     // Everything a session needs, built once and driven by the actions.
     struct Session;
     void act(Session& s);
+    static QString exportSheet(Session& s);
+    static QString importSheet(Session& s);
     static bool savedDespiteError(Session& s, const QList<Row>& table);
     void check(Session& s, const QString& action);
 };
@@ -169,10 +235,13 @@ struct TestLongSession::Session
     SessionPrompter prompter;
     QTemporaryDir exports;
     SessionReports reports{exports.path()};
+    SessionSheets sheets;
     std::unique_ptr<SessionWindow> window;
     Model model;
     int step = 0;
     int failedActions = 0;
+    int sheetsExported = 0;
+    int sheetsImported = 0;
     QStringList suppliers{QStringLiteral("FORNECEDOR TESTE"), QStringLiteral("OUTRO FORNECEDOR"),
                           QStringLiteral("TERCEIRO LTDA")};
 
@@ -213,6 +282,7 @@ void TestLongSession::randomSession()
     s.window = std::make_unique<SessionWindow>(s.f.state, s.f.medium.medium(), s.prompter);
     s.window->setProgress(&s.f.progress);
     s.window->setReportSystem(&s.reports);
+    s.window->setSheetWindows(&s.sheets);
     s.window->show();
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
@@ -224,10 +294,12 @@ void TestLongSession::randomSession()
             return;
         }
     }
-    qInfo("%d actions, %d of them ended by an injected fault, %d reports run, %d saved as PDF", actions,
-          s.failedActions, s.reports.runs, s.reports.saved);
+    qInfo("%d actions, %d of them ended by an injected fault, %d reports run, %d saved as PDF, %d sheets "
+          "exported, %d imported",
+          actions, s.failedActions, s.reports.runs, s.reports.saved, s.sheetsExported, s.sheetsImported);
     // The faults must have reached every kind of command, not only the first.
     QVERIFY(s.failedActions > actions / 50);
+    QVERIFY(s.sheetsExported > actions / 100 && s.sheetsImported > actions / 100);
 }
 
 // A save whose new file was renamed into place before the sync of its folder failed reports the
@@ -256,7 +328,7 @@ void TestLongSession::act(Session& s)
     }
 
     QString action;
-    const int choice = int(s.random.bounded(m.viewOpen ? 6 : 8));
+    const int choice = int(s.random.bounded(m.viewOpen ? 6 : 10));
     if (m.viewOpen) {
         switch (choice) {
         case 0:
@@ -407,6 +479,12 @@ void TestLongSession::act(Session& s)
             }
             break;
         }
+        case 7:
+            action = exportSheet(s);
+            break;
+        case 8:
+            action = importSheet(s);
+            break;
         case 4: {
             action = s.random.bounded(2) ? QStringLiteral("listing") : QStringLiteral("price check");
             s.reports.cancel = s.random.bounded(2) == 0;
@@ -445,6 +523,82 @@ void TestLongSession::act(Session& s)
     if (s.prompter.errorShown())
         ++s.failedActions;
     check(s, action);
+}
+
+// "Exportar planilha..." into a file of the user's folder, now and then one that is there already
+// (replaced or kept as the user answers) or none (Cancel). A sheet written shows the saved prices;
+// one not written is left as it was.
+QString TestLongSession::exportSheet(Session& s)
+{
+    const int kind = int(s.random.bounded(3));
+    const QString path = s.random.bounded(8) == 0 ? QString()
+                                                  : QDir(s.exports.path())
+                                                        .filePath(QStringLiteral("planilha%1.%2")
+                                                                      .arg(s.random.bounded(2))
+                                                                      .arg(QLatin1String(kSheetSuffixes[kind])));
+    const QByteArray before = path.isEmpty() ? QByteArray() : fileBytes(path);
+    const bool existed = !path.isEmpty() && QFileInfo::exists(path);
+    s.sheets.exportPath = path;
+    s.c().Exportarplanilha1->trigger();
+    const QString action = QStringLiteral("export ") + QFileInfo(path).fileName();
+    if (path.isEmpty())
+        return action;
+    const bool written = !s.prompter.errorShown() && (!existed || s.prompter.confirmAnswer == MessageAnswer::Ok);
+    if (written) {
+        const QList<Row> rows = rowsOfSheet(fileBytes(path), SheetFormat(kind), kProducts);
+        if (rows != s.model.saved)
+            QTest::qFail(qPrintable(action + QStringLiteral(": the sheet does not show the saved prices")), __FILE__,
+                         __LINE__);
+        ++s.sheetsExported;
+    } else if (fileBytes(path) != before || QFileInfo::exists(path) != existed) {
+        QTest::qFail(qPrintable(action + QStringLiteral(": a sheet not written changed")), __FILE__, __LINE__);
+    }
+    return action;
+}
+
+// "Importar planilha..." of a sheet the user filled: new prices and brands for some products, in
+// any of the three formats, imported or declined in the summary.
+QString TestLongSession::importSheet(Session& s)
+{
+    Model& m = s.model;
+    const int kind = int(s.random.bounded(3));
+    ExportSheet sheet;
+    sheet.processo = s.f.state.cabecalho.processo;
+    QList<Row> wanted = m.saved;
+    for (int i = 0; i < kProducts; ++i) {
+        if (s.random.bounded(2) == 0)
+            continue;
+        ExportRow row;
+        row.codigo = i + 1;
+        row.nome = QStringLiteral("PRODUTO %1").arg(i + 1);
+        const qint64 valor = qint64(s.random.bounded(1, 100000000));
+        row.valor = double(valor) / 10000;
+        for (int n = int(s.random.bounded(0, 10)); n > 0; --n)
+            row.marca += QLatin1Char("ABCXYZ019"[s.random.bounded(9)]);
+        sheet.rows.append(row);
+        wanted[i] = {row.marca, valor};
+    }
+    const QString path =
+        QDir(s.exports.path()).filePath(QStringLiteral("preenchida.%1").arg(QLatin1String(kSheetSuffixes[kind])));
+    QString error;
+    const std::optional<QByteArray> bytes = writeSheet(sheet, SheetFormat(kind), &error);
+    QFile file(path);
+    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size()) {
+        QTest::qFail(qPrintable(QStringLiteral("the filled sheet was not written: ") + error), __FILE__, __LINE__);
+        return QString();
+    }
+    file.close();
+
+    s.sheets.importPath = path;
+    s.sheets.accept = s.random.bounded(4) != 0;
+    s.sheets.reviewed = false;
+    s.c().Importarplanilha1->trigger();
+    if (s.sheets.reviewed && s.sheets.accept && s.sheets.hadChanges &&
+        (!s.prompter.errorShown() || savedDespiteError(s, wanted))) {
+        m.saved = wanted;
+        ++s.sheetsImported;
+    }
+    return QStringLiteral("import ") + QFileInfo(path).fileName();
 }
 
 void TestLongSession::check(Session& s, const QString& action)
