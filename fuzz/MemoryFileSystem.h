@@ -165,7 +165,61 @@ private:
     static QByteArray owned(const QByteArray& name) { return QByteArray(name.constData(), name.size()); }
 
     QByteArray m_folder;
-    QHash<QByteArray, QByteArray> m_files;
+    // A handful of files: a list searched in order costs less than a hash under the sanitizers.
+    class Files
+    {
+    public:
+        bool contains(const QByteArray& name) const { return find(name) >= 0; }
+        QByteArray value(const QByteArray& name) const
+        {
+            const qsizetype at = find(name);
+            return at < 0 ? QByteArray() : m_items.at(at).second;
+        }
+        QByteArray& operator[](const QByteArray& name)
+        {
+            qsizetype at = find(name);
+            if (at < 0) {
+                m_items.append({owned(name), QByteArray()});
+                at = m_items.size() - 1;
+            }
+            return m_items[at].second;
+        }
+        bool remove(const QByteArray& name)
+        {
+            const qsizetype at = find(name);
+            if (at < 0)
+                return false;
+            m_items.removeAt(at);
+            return true;
+        }
+        QByteArray take(const QByteArray& name)
+        {
+            const QByteArray bytes = value(name);
+            remove(name);
+            return bytes;
+        }
+        QByteArrayList keys() const
+        {
+            QByteArrayList names;
+            names.reserve(m_items.size());
+            for (const auto& item : m_items)
+                names.append(item.first);
+            return names;
+        }
+
+    private:
+        qsizetype find(const QByteArray& name) const
+        {
+            for (qsizetype at = 0; at < m_items.size(); ++at) {
+                if (m_items.at(at).first == name)
+                    return at;
+            }
+            return -1;
+        }
+        QList<std::pair<QByteArray, QByteArray>> m_items;
+    };
+
+    Files m_files;
     QHash<int, Open> m_open;
     // Far above any descriptor the process can hold: a call the file layer makes on the real
     // system (fcntl, fchmod) with one of these fails instead of touching another file.
