@@ -1,8 +1,8 @@
 #include "AccessibleText.h"
 
 #include "reports/RecordedReport.h"
-#include "ui/DescriptionBox.h"
-#include "ui/PreviewPageView.h"
+#include "DescriptionBox.h"
+#include "PreviewPageView.h"
 
 #include <QAccessibleWidget>
 

@@ -1,6 +1,6 @@
 #include "DescriptionBox.h"
 
-#include "ui/AccessibleText.h"
+#include "AccessibleText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LazyWrappedText.h"
+#include "LazyWrappedText.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "FileDialogs.h"
 
-#include "ui/QtTextsInPortuguese.h"
+#include "QtTextsInPortuguese.h"
 
 #include <QDir>
 #include <QFileDialog>

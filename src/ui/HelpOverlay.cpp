@@ -1,10 +1,10 @@
 // The help overlay: the buyer's help text, cut to the current screen, laid over the whole window.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/Medium.h"
 #include "products/QuotationState.h"
-#include "ui/HelpText.h"
-#include "ui/TypedCharFilter.h"
+#include "HelpText.h"
+#include "TypedCharFilter.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

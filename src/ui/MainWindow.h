@@ -2,7 +2,7 @@
 
 #include "common/ProgressReporter.h"
 #include "header/SupplierRegistration.h"
-#include "ui/MainWindowControls.h"
+#include "MainWindowControls.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "MainWindowControls.h"
 
-#include "ui/AccessibleText.h"
+#include "AccessibleText.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/DescriptionBox.h"
-#include "ui/LazyControl.h"
+#include "DescriptionBox.h"
+#include "LazyControl.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "MessageBoxPrompter.h"
 
 #include "common/AppTitle.h"
-#include "ui/ModalActivation.h"
+#include "ModalActivation.h"
 
 #include <QMessageBox>
 #include <QPushButton>

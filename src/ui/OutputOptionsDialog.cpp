@@ -1,7 +1,7 @@
 #include "OutputOptionsDialog.h"
 
-#include "ui/AccessibleText.h"
-#include "ui/ScreenCentre.h"
+#include "AccessibleText.h"
+#include "ScreenCentre.h"
 
 #include <QCheckBox>
 #include <QComboBox>

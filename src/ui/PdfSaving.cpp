@@ -3,8 +3,8 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/PdfOutput.h"
-#include "ui/FileDialogs.h"
-#include "ui/ReportPrinting.h"
+#include "FileDialogs.h"
+#include "ReportPrinting.h"
 
 #include <QDir>
 #include <QFileDialog>

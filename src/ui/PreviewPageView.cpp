@@ -2,7 +2,7 @@
 
 #include "reports/PagePainter.h"
 #include "reports/RecordedReport.h"
-#include "ui/AccessibleText.h"
+#include "AccessibleText.h"
 
 #include <QAccessible>
 

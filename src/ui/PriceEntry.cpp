@@ -1,11 +1,11 @@
 // Price and brand entry in the product view: every change is stored at once into the current row.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/AnsiText.h"
 #include "products/QuotationState.h"
-#include "ui/PriceText.h"
-#include "ui/PriceTextRule.h"
-#include "ui/TypedCharFilter.h"
+#include "PriceText.h"
+#include "PriceTextRule.h"
+#include "TypedCharFilter.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "PriceTextRule.h"
 
-#include "ui/PriceText.h"
-#include "ui/TextAssignment.h"
+#include "PriceText.h"
+#include "TextAssignment.h"
 
 #include <QLineEdit>
 

@@ -1,13 +1,13 @@
 // The search view: a product found by its code or by part of its name opens the product view.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "ui/ProductLookup.h"
-#include "ui/TypedCharFilter.h"
+#include "ProductLookup.h"
+#include "TypedCharFilter.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The product view: one product at a time, its navigation, and the commands that open it or erase
 // every entry.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/CommandError.h"
 #include "common/Conversions.h"
@@ -8,10 +8,10 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "ui/DescriptionBox.h"
-#include "ui/PriceText.h"
-#include "ui/PriceTextRule.h"
-#include "ui/TextAssignment.h"
+#include "DescriptionBox.h"
+#include "PriceText.h"
+#include "PriceTextRule.h"
+#include "TextAssignment.h"
 
 #include <QAction>
 #include <QLabel>

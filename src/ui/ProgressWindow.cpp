@@ -1,7 +1,7 @@
 #include "ProgressWindow.h"
 
-#include "ui/ScreenCentre.h"
-#include "ui/WindowExposure.h"
+#include "ScreenCentre.h"
+#include "WindowExposure.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

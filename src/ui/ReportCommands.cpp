@@ -1,5 +1,5 @@
 // The commands of the "Relatórios" menu: product listing, price check and final proposal.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/Medium.h"
 #include "common/Prompter.h"

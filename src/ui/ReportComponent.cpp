@@ -3,13 +3,13 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/RecordingCanvas.h"
-#include "ui/OutputOptionsDialog.h"
+#include "OutputOptionsDialog.h"
 #include "signing/CertificateStore.h"
-#include "ui/PdfSaving.h"
-#include "ui/ReportPreview.h"
-#include "ui/ReportPrinting.h"
-#include "ui/ReportStatusWindow.h"
-#include "ui/SignedPdfSaving.h"
+#include "PdfSaving.h"
+#include "ReportPreview.h"
+#include "ReportPrinting.h"
+#include "ReportStatusWindow.h"
+#include "SignedPdfSaving.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/ReportJob.h"
-#include "ui/OutputOptions.h"
+#include "OutputOptions.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #include "ReportPreview.h"
 
 #include "reports/RecordedReport.h"
-#include "ui/AccessibleText.h"
-#include "ui/PreviewPageView.h"
-#include "ui/ScreenCentre.h"
+#include "AccessibleText.h"
+#include "PreviewPageView.h"
+#include "ScreenCentre.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

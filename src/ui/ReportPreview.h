@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OutputOptions.h"
+#include "OutputOptions.h"
 
 #include <QDialog>
 

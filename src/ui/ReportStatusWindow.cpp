@@ -1,6 +1,6 @@
 #include "ReportStatusWindow.h"
 
-#include "ui/ScreenCentre.h"
+#include "ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

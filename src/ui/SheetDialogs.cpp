@@ -1,7 +1,7 @@
 #include "SheetDialogs.h"
 
-#include "ui/FileDialogs.h"
-#include "ui/ImportSummaryDialog.h"
+#include "FileDialogs.h"
+#include "ImportSummaryDialog.h"
 
 #include <QFileDialog>
 

@@ -1,8 +1,8 @@
 // The spreadsheet commands of the "Cotação" menu: the sequences live in the core.
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include "common/FileSystemCalls.h"
-#include "ui/SheetDialogs.h"
+#include "SheetDialogs.h"
 
 #include <QPlainTextEdit>
 

@@ -6,9 +6,9 @@
 #include "signing/SignedReport.h"
 #include "signing/Signer.h"
 #include "signing/SigningTexts.h"
-#include "ui/PdfSaving.h"
-#include "ui/ReportPrinting.h"
-#include "ui/SigningDialog.h"
+#include "PdfSaving.h"
+#include "ReportPrinting.h"
+#include "SigningDialog.h"
 
 #include <QDir>
 

@@ -3,8 +3,8 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "header/CnpjCpf.h"
-#include "ui/ScreenCentre.h"
-#include "ui/TypedCharFilter.h"
+#include "ScreenCentre.h"
+#include "TypedCharFilter.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -4,14 +4,14 @@
 #include "common/AppTitle.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
-#include "ui/DescriptionBox.h"
-#include "ui/MessageBoxPrompter.h"
-#include "ui/OutputOptionsDialog.h"
-#include "ui/PreviewPageView.h"
-#include "ui/ProgressWindow.h"
-#include "ui/ReportPreview.h"
-#include "ui/ReportStatusWindow.h"
-#include "ui/SupplierDialog.h"
+#include "DescriptionBox.h"
+#include "MessageBoxPrompter.h"
+#include "OutputOptionsDialog.h"
+#include "PreviewPageView.h"
+#include "ProgressWindow.h"
+#include "ReportPreview.h"
+#include "ReportStatusWindow.h"
+#include "SupplierDialog.h"
 
 #include <QAccessible>
 #include <QAbstractButton>

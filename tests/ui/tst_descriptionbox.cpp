@@ -1,4 +1,4 @@
-#include "ui/DescriptionBox.h"
+#include "DescriptionBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "ui/HelpText.h"
+#include "HelpText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "ui/SupplierDialog.h"
+#include "SupplierDialog.h"
 
 #include <QAction>
 #include <QApplication>

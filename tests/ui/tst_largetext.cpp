@@ -2,13 +2,13 @@
 #include "support/WindowFixture.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
-#include "ui/DescriptionBox.h"
-#include "ui/MessageBoxPrompter.h"
-#include "ui/OutputOptionsDialog.h"
-#include "ui/ProgressWindow.h"
-#include "ui/ReportPreview.h"
-#include "ui/ReportStatusWindow.h"
-#include "ui/SupplierDialog.h"
+#include "DescriptionBox.h"
+#include "MessageBoxPrompter.h"
+#include "OutputOptionsDialog.h"
+#include "ProgressWindow.h"
+#include "ReportPreview.h"
+#include "ReportStatusWindow.h"
+#include "SupplierDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

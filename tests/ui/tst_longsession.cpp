@@ -9,7 +9,7 @@
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportJob.h"
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

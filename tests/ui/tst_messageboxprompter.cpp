@@ -1,4 +1,4 @@
-#include "ui/MessageBoxPrompter.h"
+#include "MessageBoxPrompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "ui/ButtonKeys.h"
-#include "ui/EditTextRule.h"
-#include "ui/ModalActivation.h"
-#include "ui/SelectAllOnFocus.h"
-#include "ui/TextAssignment.h"
-#include "ui/TypedCharFilter.h"
+#include "ButtonKeys.h"
+#include "EditTextRule.h"
+#include "ModalActivation.h"
+#include "SelectAllOnFocus.h"
+#include "TextAssignment.h"
+#include "TypedCharFilter.h"
 
 #include <QApplication>
 #include <QClipboard>

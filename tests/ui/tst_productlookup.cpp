@@ -1,4 +1,4 @@
-#include "ui/ProductLookup.h"
+#include "ProductLookup.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "common/CommandError.h"
-#include "ui/ProductLookup.h"
+#include "ProductLookup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/ProgressWindow.h"
+#include "ProgressWindow.h"
 
 #include <QProgressBar>
 #include <QScreen>

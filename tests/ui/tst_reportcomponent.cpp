@@ -6,11 +6,11 @@
 #include "support/UnwritableFolder.h"
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
-#include "ui/OutputOptionsDialog.h"
-#include "ui/PreviewPageView.h"
-#include "ui/ReportComponent.h"
-#include "ui/ReportPreview.h"
-#include "ui/ReportStatusWindow.h"
+#include "OutputOptionsDialog.h"
+#include "PreviewPageView.h"
+#include "ReportComponent.h"
+#include "ReportPreview.h"
+#include "ReportStatusWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

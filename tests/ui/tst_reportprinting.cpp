@@ -2,8 +2,8 @@
 #include "support/PdfText.h"
 #include "support/ReportSamples.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/ReportComponent.h"
-#include "ui/ReportStatusWindow.h"
+#include "ReportComponent.h"
+#include "ReportStatusWindow.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>

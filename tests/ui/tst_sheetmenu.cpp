@@ -6,7 +6,7 @@
 #include "products/ProductConversion.h"
 #include "products/WorkingFile.h"
 #include "sheets/ImportPlan.h"
-#include "ui/ImportSummaryDialog.h"
+#include "ImportSummaryDialog.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "support/SigningFixture.h"
 #include "reports/RecordedReport.h"
 #include "signing/CertificateStore.h"
-#include "ui/ReportComponent.h"
-#include "ui/ReportPreview.h"
+#include "ReportComponent.h"
+#include "ReportPreview.h"
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>

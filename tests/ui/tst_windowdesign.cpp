@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
