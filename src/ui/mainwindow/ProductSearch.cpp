@@ -4,9 +4,9 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "products/ProductConversion.h"
+#include "products/ProductLookup.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "ProductLookup.h"
 #include "TypedCharFilter.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "common/CommandError.h"
-#include "ProductLookup.h"
+#include "products/ProductLookup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ProductLookup.h"
+#include "products/ProductLookup.h"
 
 #include <QTest>
 
