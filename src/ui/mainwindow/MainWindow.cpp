@@ -1,11 +1,12 @@
 #include "MainWindow.h"
 
+#include "commands/CommandContext.h"
+#include "commands/SupplierCommand.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/Prompter.h"
-#include "header/HeaderLine.h"
 #include "products/QuotationState.h"
 #include "products/TypedEntry.h"
 #include "sheets/SheetCommands.h"
@@ -35,9 +36,6 @@
 #include <exception>
 
 namespace {
-
-const QString kAskChangeSupplier = QStringLiteral("Deseja alterar dados do fornecedor?");
-const QString kSupplierChanged = QStringLiteral("Informações alteradas");
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
@@ -75,6 +73,11 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
 }
 
 MainWindow::~MainWindow() = default;
+
+CommandContext MainWindow::commandContext()
+{
+    return {m_state, m_medium, m_prompter, progress()};
+}
 
 void MainWindow::setProgress(ProgressReporter* progress)
 {
@@ -312,28 +315,7 @@ void MainWindow::Fornecedor1Click()
 {
     runCommand([this] {
         m_controls.Memo1->hide();
-        if (!m_prompter.confirm(kAskChangeSupplier))
-            return;
-        const QStringList items = tokenizeHeaderLine(m_medium.readFirstLine(kRegcabFile));
-        // Refused before the dialog, so nobody types a supplier that cannot be written.
-        const QString problem = headerRewriteProblem(items);
-        if (!problem.isEmpty())
-            throw CommandError(problem);
-        QString nome;
-        QString cnpj_cpf;
-        if (items.size() == 7) {
-            nome = items.at(2);
-            cnpj_cpf = items.at(6);
-        }
-        const std::optional<SupplierEntry> entry = askSupplier(nome, cnpj_cpf);
-        if (!entry)
-            return;
-        changeSupplier(m_state, m_medium, items, *entry);
-        m_state.fornecedor_ok = true;
-        showHeader();
-        m_state.cabecalho.produtos_ok = 1;
-        m_state.fornecedor_ok = true;
-        m_prompter.information(kSupplierChanged);
+        askAndChangeSupplier(commandContext(), *this, [this] { showHeader(); });
     });
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CommandError;
+struct CommandContext;
 class HiddenFocusGuard;
 class Medium;
 class PriceTextRule;
@@ -23,7 +24,7 @@ class QWidget;
 struct dad_prod;
 struct QuotationState;
 struct ReportHeaderTexts;
-struct ReportJob;
+struct ReportRun;
 
 // TForm1, the program's only working window. Its four views (header, product, search, help
 // overlay) share one client area; a view is the set of controls shown and menu items enabled.
@@ -124,9 +125,11 @@ private:
     bool leaveProductView(const std::function<bool()>& mayAsk);
     bool productViewOpen() const;
 
+    // What the commands of src/commands work on, with the progress window as it is now.
+    CommandContext commandContext();
     ReportHeaderTexts reportHeader() const;
-    // Runs the report of tipo_relat through the report component.
-    void runReport(ReportJob job);
+    // Runs a report command on the report component attached.
+    void runReportCommand(void (*command)(const CommandContext&, const ReportRun&));
 
     enum class SearchKind
     {

@@ -2,12 +2,10 @@
 // every entry.
 #include "MainWindow.h"
 
-#include "common/CommandError.h"
+#include "commands/CommandContext.h"
+#include "commands/ProductCommands.h"
 #include "common/Conversions.h"
-#include "common/Prompter.h"
-#include "products/ProductConversion.h"
 #include "products/QuotationState.h"
-#include "products/WorkingFile.h"
 #include "DescriptionBox.h"
 #include "PriceText.h"
 #include "PriceTextRule.h"
@@ -20,13 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kAskClearAll = QStringLiteral("Voce deseja limpar todas as cotações?");
-const QString kAllCleared = QStringLiteral("Todas as cotações foram apagadas!");
-const QString kAskLeaveUnsaved =
-    QStringLiteral("Não foi possível gravar os preços.\r\rDeseja voltar sem gravar? Os preços e marcas digitados "
-                   "desde a última gravação serão perdidos.");
-const QString kNoProducts = QStringLiteral("Esta licitação não tem produtos para cotar.");
 
 const QString kHintCod = QStringLiteral("Código do produto: ");
 const QString kHintProd = QStringLiteral("Nome do produto: ");
@@ -153,25 +144,11 @@ void MainWindow::voltaClick()
 
 bool MainWindow::leaveProductView(const std::function<bool()>& mayAsk)
 {
-    // Saved before the view changes: a failed save leaves the user in the product view with every
-    // entry still there, to try again, or to leave without them once the question is answered OK.
-    try {
-        grava_dados(m_state, m_medium, progress());
-    } catch (const CommandError& error) {
-        if (!mayAsk()) {
-            m_progress->close();
-            return false;
-        }
-        showError(error);
-        if (!m_prompter.confirm(kAskLeaveUnsaved))
-            return false;
-    }
-    m_state.tela_ajuda = 1;
-    for (QWidget* control : m_controls.productViewControls())
-        control->hide();
-    setHeaderViewShown(true);
-    m_state.descarrega_matriz();
-    return true;
+    return closeProductView(commandContext(), mayAsk, [this] {
+        for (QWidget* control : m_controls.productViewControls())
+            control->hide();
+        setHeaderViewShown(true);
+    });
 }
 
 bool MainWindow::productViewOpen() const
@@ -184,18 +161,8 @@ bool MainWindow::productViewOpen() const
 void MainWindow::Cotao2Click()
 {
     runCommand([this] {
-        if (precisaConverter(m_state, m_medium))
-            cria_tab_produtos(m_state, m_medium, progress());
-        carrega_matriz(m_state, m_medium, progress(), QStringLiteral("A"));
-        m_state.prod_atual = 0;
-        m_state.prod_sel = 0;
-        m_controls.Memo1->hide();
-        if (m_state.qt_prod <= 0 || m_state.mat_prod.isEmpty()) {
-            m_state.descarrega_matriz();
-            m_prompter.information(kNoProducts);
-            return;
-        }
-        entra_dados();
+        if (openProductView(commandContext(), [this] { m_controls.Memo1->hide(); }))
+            entra_dados();
     });
 }
 
@@ -203,9 +170,6 @@ void MainWindow::Recomear1Click()
 {
     runCommand([this] {
         m_controls.Memo1->hide();
-        if (!m_prompter.confirm(kAskClearAll))
-            return;
-        cria_tab_produtos(m_state, m_medium, progress(), ConversionMode::ReplaceQuotedWork);
-        m_prompter.information(kAllCleared);
+        restartQuotation(commandContext());
     });
 }

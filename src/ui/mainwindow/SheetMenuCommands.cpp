@@ -1,7 +1,8 @@
 // The spreadsheet commands of the "Cotação" menu: the sequences live in the core.
 #include "MainWindow.h"
 
-#include "common/FileSystemCalls.h"
+#include "commands/CommandContext.h"
+#include "commands/SheetMenuCommands.h"
 #include "SheetDialogs.h"
 
 #include <QPlainTextEdit>
@@ -35,8 +36,7 @@ void MainWindow::Exportarplanilha1Click()
 {
     runCommand([this] {
         hideHelpOverlay();
-        exportarPlanilha(m_state, m_medium, progress(), m_prompter, windowsOf(m_sheetWindows, m_ownSheetWindows, this),
-                         FileSystemCalls::system());
+        exportSheet(commandContext(), windowsOf(m_sheetWindows, m_ownSheetWindows, this));
     });
 }
 
@@ -44,6 +44,6 @@ void MainWindow::Importarplanilha1Click()
 {
     runCommand([this] {
         hideHelpOverlay();
-        importarPlanilha(m_state, m_medium, progress(), m_prompter, windowsOf(m_sheetWindows, m_ownSheetWindows, this));
+        importSheet(commandContext(), windowsOf(m_sheetWindows, m_ownSheetWindows, this));
     });
 }
