@@ -2,6 +2,7 @@
 
 #include "common/TextLines.h"
 #include "header/SupplierRegistration.h"
+#include "support/SampleBid.h"
 
 #include <QTest>
 
@@ -22,15 +23,7 @@ public:
 
 CommandFixture::CommandFixture()
 {
-    medium.putLines(QStringLiteral("regcab.txt"),
-                    {QStringLiteral("\"CIDADE DE TESTE\",7,\"FORNECEDOR TESTE\",\"ORGAO\",\"0012015\",\"PREGAO\","
-                                    "\"11222333000181\"")});
-    medium.putLines(QStringLiteral("regmed.txt"), {QStringLiteral("UN UNIDADE"), QStringLiteral("CX CAIXA")});
-    medium.putLines(QStringLiteral("regout.txt"),
-                    {QStringLiteral("10,7,CANETA AZUL,UN,250,X"), QStringLiteral("20,7,CADERNO,CX,3,X")});
-    medium.putLines(QStringLiteral("regdes.txt"), {QStringLiteral("10,\"TINTA AZUL\"")});
-    setProducts({product(10, QStringLiteral("CANETA AZUL"), QStringLiteral("UNIDADE"), QStringLiteral("250.000")),
-                 product(20, QStringLiteral("CADERNO"), QStringLiteral("CAIXA"), QStringLiteral("3.000"))});
+    laySampleBid(medium);
     NoAsker asker;
     if (!carregaCabecalho(state, medium.medium(), asker))
         QTest::qFail("header not loaded", __FILE__, __LINE__);
@@ -39,8 +32,7 @@ CommandFixture::CommandFixture()
 QString CommandFixture::product(int codigo, const QString& nome, const QString& unidade, const QString& quant,
                                 const QString& marca, const QString& valor)
 {
-    return QStringList{QString::number(codigo), QStringLiteral("1"), nome, unidade, quant, marca, valor}.join(
-        QLatin1Char(','));
+    return dadosProduct(codigo, nome, unidade, quant, marca, valor);
 }
 
 void CommandFixture::setProducts(const QStringList& dadosLines) const
