@@ -11,9 +11,9 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "ui/DescriptionBox.h"
-#include "ui/MainWindow.h"
-#include "ui/ProgressWindow.h"
+#include "DescriptionBox.h"
+#include "MainWindow.h"
+#include "ProgressWindow.h"
 #include "SyntheticBid.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "products/QuotationState.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportLayouts.h"
-#include "ui/ReportPreview.h"
+#include "ReportPreview.h"
 #include "SyntheticBid.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // overlay lays out.
 #include "FuzzSupport.h"
 
-#include "ui/HelpText.h"
+#include "HelpText.h"
 
 namespace {
 

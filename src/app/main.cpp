@@ -7,11 +7,11 @@
 #include "common/CommandError.h"
 #include "common/Medium.h"
 #include "products/QuotationState.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageBoxPrompter.h"
-#include "ui/ProgressWindow.h"
-#include "ui/QtTextsInPortuguese.h"
-#include "ui/ReportComponent.h"
+#include "MainWindow.h"
+#include "MessageBoxPrompter.h"
+#include "ProgressWindow.h"
+#include "QtTextsInPortuguese.h"
+#include "ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>

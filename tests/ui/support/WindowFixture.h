@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
 #include "products/QuotationState.h"
-#include "ui/MainWindow.h"
+#include "MainWindow.h"
 
 #include <QStringList>
 

@@ -1,0 +1,85 @@
+// Price and brand entry in the product view: every change is stored at once into the current row.
+#include "MainWindow.h"
+
+#include "common/AnsiText.h"
+#include "products/QuotationState.h"
+#include "PriceText.h"
+#include "PriceTextRule.h"
+#include "TypedCharFilter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool isPriceKey(ushort key)
+{
+    return key == TypedKey::Backspace || key == TypedKey::Enter || key == ',' || key == '.' ||
+           (key >= '0' && key <= '9');
+}
+
+bool isRefusedInBrand(ushort key)
+{
+    return kBrandRefusedCharacters.contains(QChar(key));
+}
+
+} // namespace
+
+void MainWindow::vr_unitarioKeyPress(ushort& key)
+{
+    const MainWindowControls& c = m_controls;
+    if (key == TypedKey::Esc)
+        c.volta->click();
+    if (!isPriceKey(key))
+        key = 0;
+    if (key == TypedKey::Enter) {
+        setActiveControl(c.marca);
+        if (const dad_prod* row = currentRow())
+            m_priceRule->assign(priceEditText(row->valor));
+    }
+    // Enter never reaches the text, which now holds the price with its four decimals.
+    if (key == TypedKey::Enter)
+        key = 0;
+    // The rules look at the text the key would make, with a selection typed over, so that a new
+    // price can be typed over the one shown selected on arrival.
+    if (key != 0 && key != TypedKey::Backspace) {
+        const QLineEdit* edit = c.vr_unitario;
+        const QString produced = textAfterTyping(edit->text(), edit->cursorPosition(), edit->selectionStart(),
+                                                 edit->selectionLength(), QChar(key));
+        if (!priceTextWithinRules(produced))
+            key = 0;
+    }
+}
+
+void MainWindow::vr_unitarioChange()
+{
+    dad_prod* row = currentRow();
+    if (!row)
+        return;
+    row->valor = valorFromPriceText(m_controls.vr_unitario->text());
+    const QString total = lineTotalShortText(row->quant, row->valor);
+    m_controls.vr_total->setText(total);
+    setHint(m_controls.vr_total, lineTotalHint(total));
+}
+
+void MainWindow::marcaChange()
+{
+    if (dad_prod* row = currentRow())
+        row->marca.assign(m_controls.marca->text());
+}
+
+void MainWindow::marcaKeyPress(ushort& key)
+{
+    const MainWindowControls& c = m_controls;
+    if (key == TypedKey::Enter) {
+        setActiveControl(c.prox->isEnabled() ? c.prox : c.volta);
+        marcaChange();
+    }
+    if (key == TypedKey::Esc) {
+        marcaChange();
+        c.volta->click();
+    }
+    if (isRefusedInBrand(key))
+        key = 0;
+}

@@ -1,0 +1,38 @@
+#include "FileDialogs.h"
+
+#include "QtTextsInPortuguese.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTimer>
+
+QString documentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return folder;
+}
+
+QString runFileDialog(QFileDialog& dialog, QWidget* parent)
+{
+    // Qt's own dialog: the same on every desktop, and one a test can drive.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showDatesInPortuguese(dialog);
+    // The name is what the user came to type: give its field the keyboard once the dialog is up.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    });
+    const int answer = dialog.exec();
+    if (parent)
+        parent->activateWindow();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,53 @@
+#include "SignedPdfSaving.h"
+
+#include "common/CommandError.h"
+#include "common/Prompter.h"
+#include "signing/CertificateStore.h"
+#include "signing/SignedReport.h"
+#include "signing/Signer.h"
+#include "signing/SigningTexts.h"
+#include "PdfSaving.h"
+#include "ReportPrinting.h"
+#include "SigningDialog.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kAssinadoESalvo = QStringLiteral("PDF assinado e salvo em %1.");
+
+} // namespace
+
+QString saveSignedPdfInteractively(const RecordedReport& report, const SigningContext& context, const QString& fileName,
+                                   Prompter& prompter, QWidget* parent)
+{
+    std::unique_ptr<Signer> signer;
+    QString reason;
+    QString location;
+    {
+        SigningDialog dialog(CertificateStore::signingCertificates(), context.fornecedorCnpjCpf, context.processo,
+                             prompter, parent);
+        const int answer = dialog.exec();
+        if (parent)
+            parent->activateWindow();
+        if (answer != QDialog::Accepted)
+            return QString();
+        signer = dialog.takeSigner();
+        reason = dialog.reason();
+        location = dialog.location();
+    }
+    const QString path = askPdfFileName(QStringLiteral("Salvar PDF assinado"), QStringLiteral("saveSignedPdfDialog"),
+                                        signedPdfFileName(fileName), parent);
+    if (path.isEmpty() || !mayReplace(path, prompter))
+        return QString();
+    try {
+        saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title,
+                         signer->certificate(), reason, location, path, QDateTime::currentDateTime());
+    } catch (const CommandError& error) {
+        prompter.errorBox(error);
+        return QString();
+    }
+    signer.reset();
+    prompter.information(kAssinadoESalvo.arg(QDir::toNativeSeparators(path)));
+    return path;
+}
