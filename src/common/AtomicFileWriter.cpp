@@ -38,12 +38,15 @@ bool AtomicFileWriter::isTemporaryName(const QByteArray& name)
     return true;
 }
 
-int AtomicFileWriter::removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge)
+int AtomicFileWriter::removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge,
+                                             bool* complete)
 {
     const int error = errno;
     QByteArrayList names;
     int removed = 0;
+    bool allGone = false;
     if (calls.listFolder(folder.constData(), names) == 0) {
+        allGone = true;
         const qint64 now = qint64(std::time(nullptr));
         for (const QByteArray& name : names) {
             if (!isTemporaryName(name))
@@ -58,8 +61,12 @@ int AtomicFileWriter::removeStaleTemporaries(const QByteArray& folder, FileSyste
                 continue;
             if (calls.unlink(path.constData()) == 0)
                 ++removed;
+            else
+                allGone = false;
         }
     }
+    if (complete)
+        *complete = allGone;
     errno = error;
     return removed;
 }
@@ -69,7 +76,27 @@ AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& c
     const QFileInfo info(targetPath);
     m_target = QFile::encodeName(info.absoluteFilePath());
     m_folder = QFile::encodeName(info.absolutePath());
+    start(Sweep::StaleTemporaries);
+}
 
+AtomicFileWriter::AtomicFileWriter(const QByteArray& nativeTarget, FileSystemCalls& calls, Sweep sweep) : m_calls(calls)
+{
+    // An absolute path is used as it stands: the system resolves it as it would the same path
+    // made absolute by Qt, and no QFileInfo is built for every save.
+    const qsizetype slash = nativeTarget.lastIndexOf('/');
+    if (slash >= 0 && nativeTarget.startsWith('/') && slash + 1 < nativeTarget.size()) {
+        m_target = nativeTarget;
+        m_folder = slash == 0 ? QByteArrayLiteral("/") : nativeTarget.left(slash);
+    } else {
+        const QFileInfo info(QFile::decodeName(nativeTarget));
+        m_target = QFile::encodeName(info.absoluteFilePath());
+        m_folder = QFile::encodeName(info.absolutePath());
+    }
+    start(sweep);
+}
+
+void AtomicFileWriter::start(Sweep sweep)
+{
     mode_t mode = kNewFileMode;
     bool keepMode = false;
     struct stat old;
@@ -82,7 +109,8 @@ AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& c
         throw IoError::fromErrno(errno);
     }
 
-    removeStaleTemporaries(m_folder, m_calls, StaleAge);
+    if (sweep == Sweep::StaleTemporaries)
+        removeStaleTemporaries(m_folder, m_calls, StaleAge);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
         m_temporary = temporaryName(m_folder);
         m_fd = m_calls.open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

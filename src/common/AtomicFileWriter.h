@@ -15,9 +15,19 @@ class FileSystemCalls;
 class AtomicFileWriter
 {
 public:
+    // Whether the writer first removes the stale temporaries of the target's folder. A folder
+    // swept at the program's start, under the lock of the bid, gets no new ones from anybody else.
+    enum class Sweep
+    {
+        StaleTemporaries,
+        None,
+    };
+
     // Refuses a target that is a symbolic link or a folder ("File access denied"): a link on the
     // medium must not make us replace a file somewhere else.
     AtomicFileWriter(const QString& targetPath, FileSystemCalls& calls);
+    // The same with the target as the system spells it (QFile::encodeName).
+    AtomicFileWriter(const QByteArray& nativeTarget, FileSystemCalls& calls, Sweep sweep);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -30,13 +40,16 @@ public:
     // Removes the writer's temporary files in `folder` whose last change is at least `minimumAge`
     // seconds old: regular files of exactly that name, never a link or a folder. A power loss
     // during a save leaves them behind, and on a full stick they add up. Failures are ignored;
-    // the next save tries again. Returns how many were removed.
-    static int removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge);
+    // the next save tries again. Returns how many were removed; `complete`, when given, tells
+    // whether the folder was read and every one of them is gone.
+    static int removeStaleTemporaries(const QByteArray& folder, FileSystemCalls& calls, qint64 minimumAge,
+                                      bool* complete = nullptr);
     // A live writer changes its temporary with every write and keeps it for seconds; the longest
     // quiet spell is the sync of a big file on a slow stick. Ten minutes untouched is none of ours.
     static constexpr qint64 StaleAge = 10 * 60;
 
 private:
+    void start(Sweep sweep);
     void flushBuffer();
     // Every byte through write() calls, a short write continued.
     void writeOut(const char* data, qsizetype left);

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +54,9 @@ qint64 readSome(FileSystemCalls& calls, int fd, char* data, qint64 size)
 
 } // namespace
 
-FileReplacer::FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls)
-    : m_calls(std::move(calls)), m_writer(path, *m_calls)
+FileReplacer::FileReplacer(const QByteArray& nativePath, std::shared_ptr<FileSystemCalls> calls,
+                           AtomicFileWriter::Sweep sweep)
+    : m_calls(std::move(calls)), m_writer(nativePath, *m_calls, sweep)
 {
 }
 
@@ -77,22 +79,33 @@ void FileReplacer::commit()
 
 Medium::Medium(QString folder) : m_folder(std::move(folder))
 {
-    m_prefix = QDir(m_folder).path();
-    if (!m_prefix.endsWith(QLatin1Char('/')))
-        m_prefix += QLatin1Char('/');
+    QString prefix = QDir(m_folder).path();
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    m_nativePrefix = QFile::encodeName(prefix);
 }
 
-QString Medium::filePath(const QString& name) const
+QByteArray Medium::nativeFilePath(const QString& name) const
 {
     // A bare name, the common case, needs no parsing; anything else is QDir's to join.
     if (name.isEmpty() || name.front() == QLatin1Char('/') || name.front() == QLatin1Char(':'))
-        return QDir(m_folder).filePath(name);
-    return m_prefix + name;
+        return QFile::encodeName(QDir(m_folder).filePath(name));
+    // The names of the bid are ASCII: they are copied behind the prefix without a conversion.
+    QByteArray path(m_nativePrefix.size() + name.size(), Qt::Uninitialized);
+    std::memcpy(path.data(), m_nativePrefix.constData(), size_t(m_nativePrefix.size()));
+    char* out = path.data() + m_nativePrefix.size();
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return m_nativePrefix + QFile::encodeName(name);
+        *out++ = char(c.unicode());
+    }
+    return path;
 }
 
 void Medium::setFileSystemCalls(std::shared_ptr<FileSystemCalls> calls)
 {
     m_calls = std::move(calls);
+    m_temporariesSwept = false;
 }
 
 FileSystemCalls& Medium::calls() const
@@ -106,33 +119,26 @@ std::shared_ptr<FileSystemCalls> Medium::sharedCalls() const
     return m_calls ? m_calls : std::shared_ptr<FileSystemCalls>(&FileSystemCalls::system(), [](FileSystemCalls*) {});
 }
 
-bool Medium::isRegularFile(const QString& path) const
+bool Medium::isRegularFile(const QByteArray& path) const
 {
     struct stat info;
-    return calls().stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-QStringList Medium::entries() const
-{
-    QByteArrayList names;
-    if (calls().listFolder(QFile::encodeName(m_folder).constData(), names) != 0)
-        return {};
-    QStringList entries;
-    entries.reserve(names.size());
-    for (const QByteArray& name : names)
-        entries.append(QFile::decodeName(name));
-    return entries;
+    return calls().stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString Medium::pathFor(const QString& name) const
 {
-    bool regular = false;
-    return pathFor(name, regular);
+    return QFile::decodeName(nativePathFor(name));
 }
 
-QString Medium::pathFor(const QString& name, bool& regular) const
+QByteArray Medium::nativePathFor(const QString& name) const
 {
-    const QString exact = filePath(name);
+    bool regular = false;
+    return nativePathFor(name, regular);
+}
+
+QByteArray Medium::nativePathFor(const QString& name, bool& regular) const
+{
+    const QByteArray exact = nativeFilePath(name);
     regular = true;
     if (isRegularFile(exact))
         return exact;
@@ -140,15 +146,18 @@ QString Medium::pathFor(const QString& name, bool& regular) const
     // nothing. Without such a file, the entry that is there answers, so that reading it fails and
     // writing it is refused.
     struct stat info;
-    QString other = calls().lstat(QFile::encodeName(exact).constData(), &info) == 0 ? exact : QString();
-    for (const QString& entry : entries()) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString path = filePath(entry);
-        if (isRegularFile(path))
-            return path;
-        if (other.isEmpty())
-            other = path;
+    QByteArray other = calls().lstat(exact.constData(), &info) == 0 ? exact : QByteArray();
+    QByteArrayList names;
+    if (calls().listFolder(QFile::encodeName(m_folder).constData(), names) == 0) {
+        for (const QByteArray& entry : names) {
+            if (QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const QByteArray path = m_nativePrefix + entry;
+            if (isRegularFile(path))
+                return path;
+            if (other.isEmpty())
+                other = path;
+        }
     }
     regular = false;
     return other.isEmpty() ? exact : other;
@@ -156,26 +165,25 @@ QString Medium::pathFor(const QString& name, bool& regular) const
 
 bool Medium::exists(const QString& name) const
 {
-    if (isRegularFile(filePath(name)))
-        return true;
     // Another entry in a different case may be the file even when a same-case directory exists;
     // a broken link is no file.
-    for (const QString& entry : entries()) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(filePath(entry)))
-            return true;
-    }
-    return false;
+    bool regular = false;
+    nativePathFor(name, regular);
+    return regular;
 }
 
 int Medium::removeStaleTemporaries() const
 {
-    return AtomicFileWriter::removeStaleTemporaries(QFile::encodeName(m_folder), calls(), 0);
+    bool complete = false;
+    const int removed = AtomicFileWriter::removeStaleTemporaries(QFile::encodeName(m_folder), calls(), 0, &complete);
+    m_temporariesSwept = complete;
+    return removed;
 }
 
 int Medium::openForReading(const QString& name, qint64& size) const
 {
     bool regular = false;
-    const QByteArray path = QFile::encodeName(pathFor(name, regular));
+    const QByteArray path = nativePathFor(name, regular);
     // Opening a directory as a file is refused by the platform as access denied.
     struct stat entry;
     if (!regular && calls().stat(path.constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
@@ -299,7 +307,9 @@ QByteArray Medium::readRecord(const QString& name, int size) const
 
 std::unique_ptr<FileReplacer> Medium::replace(const QString& name) const
 {
-    return std::unique_ptr<FileReplacer>(new FileReplacer(pathFor(name), sharedCalls()));
+    // Under the lock of the bid, a folder swept at the start gets no new temporaries from anybody.
+    const auto sweep = m_temporariesSwept ? AtomicFileWriter::Sweep::None : AtomicFileWriter::Sweep::StaleTemporaries;
+    return std::unique_ptr<FileReplacer>(new FileReplacer(nativePathFor(name), sharedCalls(), sweep));
 }
 
 void Medium::writeLines(const QString& name, const QStringList& lines) const
@@ -318,8 +328,7 @@ void Medium::writeRecord(const QString& name, const QByteArray& record) const
 
 void Medium::remove(const QString& name) const
 {
-    const QString path = pathFor(name);
-    if (calls().unlink(QFile::encodeName(path).constData()) != 0)
+    if (calls().unlink(nativePathFor(name).constData()) != 0)
         throw IoError::fromErrno(errno);
 }
 
@@ -328,16 +337,16 @@ Medium::Probe Medium::probeWritable(const QString& name) const
     // An old probe is taken away by its name, never opened: it may be a second name of a file
     // that is not ours (a hard link), which truncating would empty. A symbolic link in its place
     // is refused as the writers refuse one.
-    const QString old = pathFor(name);
+    const QByteArray old = nativePathFor(name);
     struct stat info;
-    if (calls().lstat(QFile::encodeName(old).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (calls().lstat(old.constData(), &info) == 0 && S_ISLNK(info.st_mode))
         throw IoError(IoError::AccessDenied);
-    if (calls().unlink(QFile::encodeName(old).constData()) != 0 && errno != ENOENT) {
+    if (calls().unlink(old.constData()) != 0 && errno != ENOENT) {
         if (errno == EROFS)
             return Probe::WriteProtected;
         throw IoError::fromErrno(errno);
     }
-    const QByteArray path = QFile::encodeName(filePath(name));
+    const QByteArray path = nativeFilePath(name);
     const int fd = calls().open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EROFS)

@@ -24,7 +24,7 @@ public:
 
 private:
     friend class Medium;
-    FileReplacer(const QString& path, std::shared_ptr<FileSystemCalls> calls);
+    FileReplacer(const QByteArray& nativePath, std::shared_ptr<FileSystemCalls> calls, AtomicFileWriter::Sweep sweep);
 
     // The calls outlive the writer, which removes its temporary file through them.
     std::shared_ptr<FileSystemCalls> m_calls;
@@ -80,7 +80,8 @@ public:
     Probe probeWritable(const QString& name) const;
 
     // Removes every temporary file the atomic writer left in the folder (a save cut by a power
-    // loss); for the start, when no other copy of the program can be saving there.
+    // loss); for the start, when no other copy of the program can be saving there. Once all are
+    // gone, the saves of this medium no longer look for them.
     int removeStaleTemporaries() const;
 
     // Tests put calls here that fail where a real medium would; the default is the real calls.
@@ -92,16 +93,17 @@ private:
     int openForReading(const QString& name, qint64& size) const;
     QByteArray readOpened(int fd, qint64 size, const QString& name, qint64 limit, bool refuseLonger) const;
     FileSystemCalls& calls() const;
-    bool isRegularFile(const QString& path) const;
-    // `regular` tells whether the path returned was found a regular file.
-    QString pathFor(const QString& name, bool& regular) const;
-    // What QDir(folder()).filePath(name) gives, without a QDir for every lookup.
-    QString filePath(const QString& name) const;
-    QStringList entries() const;
+    bool isRegularFile(const QByteArray& path) const;
+    // pathFor() as the system spells it; `regular` tells whether that path was found a regular file.
+    QByteArray nativePathFor(const QString& name, bool& regular) const;
+    QByteArray nativePathFor(const QString& name) const;
+    // QFile::encodeName(QDir(folder()).filePath(name)), without a QDir or a QString for every lookup.
+    QByteArray nativeFilePath(const QString& name) const;
     std::shared_ptr<FileSystemCalls> sharedCalls() const;
 
     QString m_folder;
-    // The folder as QDir spells it, with the separator a name is put after.
-    QString m_prefix;
+    // The folder as QDir spells it, in the system's encoding, with the separator a name is put after.
+    QByteArray m_nativePrefix;
     std::shared_ptr<FileSystemCalls> m_calls;
+    mutable bool m_temporariesSwept = false;
 };

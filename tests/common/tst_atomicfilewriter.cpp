@@ -104,6 +104,7 @@ private slots:
     void writerRemovesOnlyStaleTemporaries();
     void startRemovesEveryTemporary();
     void failedRemovalDoesNotStopTheSave();
+    void savesAfterACompleteStartSweepDoNotSweep();
     void permissionDeniedOnAFullMedium_data();
     void permissionDeniedOnAFullMedium();
     void fullFatStickSaysDiskFull();
@@ -167,6 +168,31 @@ void TestAtomicFileWriter::failedRemovalDoesNotStopTheSave()
     // The next save tries again.
     medium.writeRecord("dados.cot", "newer");
     QCOMPARE(entries(dir.path()), QStringList{"dados.cot"});
+}
+
+void TestAtomicFileWriter::savesAfterACompleteStartSweepDoNotSweep()
+{
+    QTemporaryDir dir;
+    put(dir.filePath("~cot0001.tmp"), "stale", kOld);
+    put(dir.filePath("~cot0002.tmp"), "stale", kOld);
+    Medium medium(dir.path());
+    auto calls = std::make_shared<FaultyCalls>();
+    calls->failNth(Call::Unlink, 1, EACCES, "~cot0001.tmp");
+    medium.setFileSystemCalls(calls);
+
+    // A start that could not remove one: the saves go on looking for it.
+    QCOMPARE(medium.removeStaleTemporaries(), 1);
+    medium.writeRecord("dados.cot", "new");
+    QCOMPARE(entries(dir.path()), QStringList{"dados.cot"});
+
+    // A start that removed them all: nobody else saves in the locked folder, so a save does not
+    // list it again (an old one put there now stays until the next start).
+    QCOMPARE(medium.removeStaleTemporaries(), 0);
+    put(dir.filePath("~cot0003.tmp"), "stale", kOld);
+    medium.writeRecord("dados.cot", "newer");
+    QCOMPARE(entries(dir.path()), (QStringList{"dados.cot", "~cot0003.tmp"}));
+    QCOMPARE(bytesOf(dir.filePath("dados.cot")), QByteArray("newer"));
+    QCOMPARE(medium.removeStaleTemporaries(), 1);
 }
 
 void TestAtomicFileWriter::permissionDeniedOnAFullMedium_data()
