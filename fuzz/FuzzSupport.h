@@ -23,7 +23,7 @@
 
 // The checks that judge an input are not the code under test: they give the fuzzer no coverage to
 // chase, and tracing their comparisons would cost more than the reader they check.
-#define FUZZ_ORACLE __attribute__((no_sanitize("coverage")))
+#define FUZZ_ORACLE FUZZ_UNTRACED
 
 inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
 {
@@ -53,6 +53,8 @@ private:
           m_medium(QStringLiteral("/cotacao-fuzz"))
     {
         m_medium.setFileSystemCalls(m_files);
+        // As the program does once it holds the bid's lock.
+        m_medium.removeStaleTemporaries();
     }
 
     std::shared_ptr<MemoryFileSystem> m_files;

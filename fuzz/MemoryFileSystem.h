@@ -10,6 +10,10 @@
 #include <cstring>
 #include <fcntl.h>
 
+// Code of the harness, not of the program: no coverage for the fuzzer to chase, and no tracing of
+// its comparisons, which would cost more than the reader it serves.
+#define FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+
 // One folder of regular files held in memory, behind the same calls the file layer makes on a real
 // medium: a fuzz input costs no system call, so a target runs as fast as its reader. Only what the
 // file layer uses is there: whole paths inside the one folder, no links, no subfolders.
@@ -19,11 +23,11 @@ public:
     explicit MemoryFileSystem(QByteArray folder) : m_folder(std::move(folder)) {}
 
     const QByteArray& folder() const { return m_folder; }
-    void put(const QByteArray& name, const QByteArray& bytes) { m_files[name] = bytes; }
-    void remove(const QByteArray& name) { m_files.remove(name); }
-    QByteArray get(const QByteArray& name) const { return m_files.value(name); }
+    FUZZ_UNTRACED void put(const QByteArray& name, const QByteArray& bytes) { m_files[name] = bytes; }
+    FUZZ_UNTRACED void remove(const QByteArray& name) { m_files.remove(name); }
+    FUZZ_UNTRACED QByteArray get(const QByteArray& name) const { return m_files.value(name); }
 
-    int open(const char* path, int flags, mode_t) override
+    FUZZ_UNTRACED int open(const char* path, int flags, mode_t) override
     {
         const std::optional<QByteArray> name = nameIn(path);
         if (!name)
@@ -40,7 +44,7 @@ public:
         return fd;
     }
 
-    ssize_t read(int fd, void* buffer, size_t size) override
+    FUZZ_UNTRACED ssize_t read(int fd, void* buffer, size_t size) override
     {
         auto open = m_open.find(fd);
         if (open == m_open.end())
@@ -53,7 +57,7 @@ public:
         return ssize_t(count);
     }
 
-    ssize_t write(int fd, const void* buffer, size_t size) override
+    FUZZ_UNTRACED ssize_t write(int fd, const void* buffer, size_t size) override
     {
         auto open = m_open.find(fd);
         if (open == m_open.end())
@@ -66,10 +70,10 @@ public:
         return ssize_t(size);
     }
 
-    int fsync(int fd) override { return m_open.contains(fd) ? 0 : fail(EBADF); }
-    int close(int fd) override { return m_open.remove(fd) ? 0 : fail(EBADF); }
+    FUZZ_UNTRACED int fsync(int fd) override { return m_open.contains(fd) ? 0 : fail(EBADF); }
+    FUZZ_UNTRACED int close(int fd) override { return m_open.remove(fd) ? 0 : fail(EBADF); }
 
-    int rename(const char* from, const char* to) override
+    FUZZ_UNTRACED int rename(const char* from, const char* to) override
     {
         const std::optional<QByteArray> source = nameIn(from);
         const std::optional<QByteArray> target = nameIn(to);
@@ -80,19 +84,19 @@ public:
         return 0;
     }
 
-    int unlink(const char* path) override
+    FUZZ_UNTRACED int unlink(const char* path) override
     {
         const std::optional<QByteArray> name = nameIn(path);
         return name && m_files.remove(*name) ? 0 : fail(ENOENT);
     }
 
-    int syncFolder(const char*) override { return 0; }
-    int stat(const char* path, struct stat* info) override { return lstat(path, info); }
+    FUZZ_UNTRACED int syncFolder(const char*) override { return 0; }
+    FUZZ_UNTRACED int stat(const char* path, struct stat* info) override { return lstat(path, info); }
 
-    int lstat(const char* path, struct stat* info) override
+    FUZZ_UNTRACED int lstat(const char* path, struct stat* info) override
     {
         std::memset(info, 0, sizeof *info);
-        if (QByteArray(path) == m_folder) {
+        if (m_folder == path) {
             info->st_mode = S_IFDIR | 0755;
             return 0;
         }
@@ -104,7 +108,7 @@ public:
         return 0;
     }
 
-    int fstat(int fd, struct stat* info) override
+    FUZZ_UNTRACED int fstat(int fd, struct stat* info) override
     {
         auto open = m_open.find(fd);
         if (open == m_open.end())
@@ -115,7 +119,7 @@ public:
         return 0;
     }
 
-    off_t lseek(int fd, off_t offset, int whence) override
+    FUZZ_UNTRACED off_t lseek(int fd, off_t offset, int whence) override
     {
         auto open = m_open.find(fd);
         if (open == m_open.end() || whence != SEEK_SET)
@@ -124,15 +128,15 @@ public:
         return offset;
     }
 
-    int listFolder(const char* path, QByteArrayList& names) override
+    FUZZ_UNTRACED int listFolder(const char* path, QByteArrayList& names) override
     {
-        if (QByteArray(path) != m_folder)
+        if (m_folder != path)
             return fail(ENOENT);
         names = m_files.keys();
         return 0;
     }
 
-    long long freeSpace(int) override { return -1; }
+    FUZZ_UNTRACED long long freeSpace(int) override { return -1; }
 
 private:
     struct Open
@@ -141,7 +145,7 @@ private:
         qint64 at;
     };
 
-    static int fail(int error)
+    FUZZ_UNTRACED static int fail(int error)
     {
         errno = error;
         return -1;
@@ -149,7 +153,7 @@ private:
 
     // The name of a path directly inside the folder, else nothing. It points into `path`: a lookup
     // costs no copy, and every call of the file layer makes one.
-    std::optional<QByteArray> nameIn(const char* path) const
+    FUZZ_UNTRACED std::optional<QByteArray> nameIn(const char* path) const
     {
         const size_t length = std::strlen(path);
         const size_t folder = size_t(m_folder.size());
@@ -162,20 +166,20 @@ private:
     }
 
     // A name kept beyond the call must not point into the caller's path.
-    static QByteArray owned(const QByteArray& name) { return QByteArray(name.constData(), name.size()); }
+    FUZZ_UNTRACED static QByteArray owned(const QByteArray& name) { return QByteArray(name.constData(), name.size()); }
 
     QByteArray m_folder;
     // A handful of files: a list searched in order costs less than a hash under the sanitizers.
     class Files
     {
     public:
-        bool contains(const QByteArray& name) const { return find(name) >= 0; }
-        QByteArray value(const QByteArray& name) const
+        FUZZ_UNTRACED bool contains(const QByteArray& name) const { return find(name) >= 0; }
+        FUZZ_UNTRACED QByteArray value(const QByteArray& name) const
         {
             const qsizetype at = find(name);
             return at < 0 ? QByteArray() : m_items.at(at).second;
         }
-        QByteArray& operator[](const QByteArray& name)
+        FUZZ_UNTRACED QByteArray& operator[](const QByteArray& name)
         {
             qsizetype at = find(name);
             if (at < 0) {
@@ -184,7 +188,7 @@ private:
             }
             return m_items[at].second;
         }
-        bool remove(const QByteArray& name)
+        FUZZ_UNTRACED bool remove(const QByteArray& name)
         {
             const qsizetype at = find(name);
             if (at < 0)
@@ -192,13 +196,13 @@ private:
             m_items.removeAt(at);
             return true;
         }
-        QByteArray take(const QByteArray& name)
+        FUZZ_UNTRACED QByteArray take(const QByteArray& name)
         {
             const QByteArray bytes = value(name);
             remove(name);
             return bytes;
         }
-        QByteArrayList keys() const
+        FUZZ_UNTRACED QByteArrayList keys() const
         {
             QByteArrayList names;
             names.reserve(m_items.size());
@@ -208,7 +212,7 @@ private:
         }
 
     private:
-        qsizetype find(const QByteArray& name) const
+        FUZZ_UNTRACED qsizetype find(const QByteArray& name) const
         {
             for (qsizetype at = 0; at < m_items.size(); ++at) {
                 if (m_items.at(at).first == name)

@@ -36,6 +36,22 @@ FUZZ_ORACLE bool sameNumber(double first, double second, int casas)
     return !std::isfinite(first) || closeAfterRounding(first, second, casas);
 }
 
+FUZZ_ORACLE QByteArrayView withoutEndBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// A name or a unit as saved and loaded again: the text less the blanks at its ends. The bytes
+// answer for most; a text only where they differ.
+template <int N> FUZZ_ORACLE bool sameTrimmed(const ShortString<N>& before, const ShortString<N>& after)
+{
+    return after.bytes() == withoutEndBlanks(before.bytes()) || after.toString() == retira_brancos(before.toString());
+}
+
 // Saved and loaded again: names and units less the blanks at their ends, numbers to the decimals
 // written. False when a number is past the double's range, so the rows cannot settle.
 FUZZ_ORACLE bool checkReloaded(const QVector<dad_prod>& loaded, const QVector<dad_prod>& reloaded)
@@ -46,8 +62,8 @@ FUZZ_ORACLE bool checkReloaded(const QVector<dad_prod>& loaded, const QVector<da
         const dad_prod& before = loaded.at(i);
         const dad_prod& after = reloaded.at(i);
         FUZZ_CHECK(after.codigo == before.codigo);
-        FUZZ_CHECK(after.nome.toString() == retira_brancos(before.nome.toString()));
-        FUZZ_CHECK(after.unidade.toString() == retira_brancos(before.unidade.toString()));
+        FUZZ_CHECK(sameTrimmed(before.nome, after.nome));
+        FUZZ_CHECK(sameTrimmed(before.unidade, after.unidade));
         FUZZ_CHECK(after.marca == before.marca);
         FUZZ_CHECK(sameNumber(before.quant, after.quant, 3));
         FUZZ_CHECK(sameNumber(before.valor, after.valor, 4));
@@ -77,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     folder.put(kRegdesFile, QByteArray());
 
     const QVector<dad_prod> loaded = loadRows(folder.medium());
-    FUZZ_CHECK(loaded.size() == splitTextLines(bytes).size());
+    FUZZ_CHECK(loaded.size() == textLineViews(bytes).size());
 
     // One line per row, each with its line end.
-    FUZZ_CHECK(saveRows(loaded, folder).count("\r\n") == loaded.size());
+    const QByteArray saved = saveRows(loaded, folder);
+    FUZZ_CHECK(saved.count("\r\n") == loaded.size());
     const QVector<dad_prod> reloaded = loadRows(folder.medium());
     // A number past the double's range ("1e999" in the file; typing cannot make one) is written as
     // INF and reads back as 0, so the rows settle only where every number is finite.
@@ -88,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Once saved, the rows are what the program writes: saving and loading them again changes
     // nothing. (The bytes may: a tiny negative price is written as -0.0000 once, then as 0.0000.)
-    saveRows(reloaded, folder);
-    checkSettled(reloaded, loadRows(folder.medium()));
+    // The same bytes load as the same rows: the load is only needed where the save differs.
+    if (saveRows(reloaded, folder) != saved)
+        checkSettled(reloaded, loadRows(folder.medium()));
     return 0;
 }
