@@ -12,20 +12,27 @@ namespace {
 
 // A line as the buyer writes it: up to nine digits, a comma and a quoted text with no quote inside.
 // Its code and text, else false.
-FUZZ_ORACLE bool wellFormed(const QString& line, int& codigo, QString& text)
+FUZZ_ORACLE bool wellFormed(QByteArrayView line, int& codigo, QByteArrayView& text)
 {
     qsizetype digits = 0;
-    while (digits < line.size() && line.at(digits) >= QLatin1Char('0') && line.at(digits) <= QLatin1Char('9'))
+    while (digits < line.size() && line.at(digits) >= '0' && line.at(digits) <= '9')
         ++digits;
-    if (digits < 1 || digits > 9 || line.size() < digits + 3 || line.at(digits) != QLatin1Char(',') ||
-        line.at(digits + 1) != QLatin1Char('"') || !line.endsWith(QLatin1Char('"')))
+    if (digits < 1 || digits > 9 || line.size() < digits + 3 || line.at(digits) != ',' || line.at(digits + 1) != '"' ||
+        line.back() != '"')
         return false;
-    const QStringView quoted = QStringView(line).sliced(digits + 2, line.size() - digits - 3);
-    if (quoted.contains(QLatin1Char('"')))
-        return false;
-    codigo = QStringView(line).first(digits).toInt();
-    text = quoted.toString();
-    return true;
+    codigo = 0;
+    for (qsizetype at = 0; at < digits; ++at)
+        codigo = codigo * 10 + (line.at(at) - '0');
+    text = line.sliced(digits + 2, line.size() - digits - 3);
+    return !text.contains('"');
+}
+
+// The description as read against the line's text cut to its field: the bytes answer for most,
+// the text only where they differ.
+FUZZ_ORACLE bool sameText(const ShortString<dad_espec::TextLength>& espec, QByteArrayView text)
+{
+    const QByteArrayView cut = text.first(qMin<qsizetype>(text.size(), dad_espec::TextLength));
+    return espec.bytes() == cut || espec.toString() == fromAnsi(cut);
 }
 
 } // namespace
@@ -36,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     folder.put(kRegdesFile, bytes);
     folder.put(kDadosFile, QByteArray());
-    const QStringList lines = splitTextLines(bytes);
+    const QVector<QByteArrayView> lines = textLineViews(bytes);
 
     NullProgress progress;
     QuotationState all;
@@ -55,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(descriptions.mat_tipop.at(i).descricao == espec.espec);
         // A line as the buyer writes it: the code, and the quoted text cut to 60 characters.
         int codigo = 0;
-        QString text;
-        if (wellFormed(lines.at(i), codigo, text)) {
+        QByteArrayView text;
+        QByteArray scratch;
+        if (wellFormed(withoutStrayCr(lines.at(i), scratch), codigo, text)) {
             FUZZ_CHECK(espec.codigo == codigo);
-            FUZZ_CHECK(espec.espec.toString() == text.left(dad_espec::TextLength));
+            FUZZ_CHECK(sameText(espec.espec, text));
         }
     }
     return 0;
