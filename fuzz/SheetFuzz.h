@@ -41,9 +41,15 @@ inline QByteArray packedPart(const QByteArray& input, const QList<std::pair<QStr
 {
     if (input.startsWith("PK"))
         return input;
-    ZipWriter zip;
-    for (const auto& [name, data] : fixedParts)
-        zip.addStored(name, data);
+    // A target packs one kind of package, so its fixed parts are the same at every call: they are
+    // written once and copied for each input.
+    static const ZipWriter withFixedParts = [&] {
+        ZipWriter zip;
+        for (const auto& [name, data] : fixedParts)
+            zip.addStored(name, data);
+        return zip;
+    }();
+    ZipWriter zip = withFixedParts;
     zip.addStored(partName, input);
     return zip.finish();
 }

@@ -285,10 +285,14 @@ bool ZipWriter::addDeflated(const QString& name, const QByteArray& data, int lev
 void ZipWriter::addEntry(const QString& name, const QByteArray& stored, quint16 method, quint32 crc, qint64 size)
 {
     const QByteArray fileName = name.toUtf8();
-    const QDateTime now = QDateTime::currentDateTime();
-    const quint16 time = quint16((now.time().hour() << 11) | (now.time().minute() << 5) | (now.time().second() / 2));
-    const quint16 date =
-        quint16(((std::max(now.date().year(), 1980) - 1980) << 9) | (now.date().month() << 5) | now.date().day());
+    if (m_count == 0) {
+        const QDateTime now = QDateTime::currentDateTime();
+        m_time = quint16((now.time().hour() << 11) | (now.time().minute() << 5) | (now.time().second() / 2));
+        m_date =
+            quint16(((std::max(now.date().year(), 1980) - 1980) << 9) | (now.date().month() << 5) | now.date().day());
+    }
+    const quint16 time = m_time;
+    const quint16 date = m_date;
     const quint16 utf8Flag = 0x0800;
     const quint32 offset = quint32(m_out.size());
 

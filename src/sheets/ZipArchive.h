@@ -68,4 +68,7 @@ private:
     QByteArray m_out;
     QByteArray m_directory;
     int m_count = 0;
+    // Every entry of one package carries the time its first entry was written, in DOS form.
+    quint16 m_time = 0;
+    quint16 m_date = 0;
 };
