@@ -78,6 +78,22 @@ struct LeftOvers
 
 // Every write fails with EPERM, as a full FAT stick through FUSE answers, on a medium with the
 // given free space.
+// Two stale temporaries, the first of which cannot be removed the first time.
+struct StuckTemporary
+{
+    QTemporaryDir dir;
+    Medium medium{dir.path()};
+    std::shared_ptr<FaultyCalls> calls = std::make_shared<FaultyCalls>();
+
+    StuckTemporary()
+    {
+        put(dir.filePath("~cot0001.tmp"), "stale", kOld);
+        put(dir.filePath("~cot0002.tmp"), "stale", kOld);
+        calls->failNth(Call::Unlink, 1, EACCES, "~cot0001.tmp");
+        medium.setFileSystemCalls(calls);
+    }
+};
+
 class PermissionDeniedWrites : public FileSystemCalls
 {
 public:
@@ -153,13 +169,10 @@ void TestAtomicFileWriter::startRemovesEveryTemporary()
 
 void TestAtomicFileWriter::failedRemovalDoesNotStopTheSave()
 {
-    QTemporaryDir dir;
-    put(dir.filePath("~cot0001.tmp"), "stale", kOld);
-    put(dir.filePath("~cot0002.tmp"), "stale", kOld);
-    Medium medium(dir.path());
-    auto calls = std::make_shared<FaultyCalls>();
-    calls->failNth(Call::Unlink, 1, EACCES, "~cot0001.tmp");
-    medium.setFileSystemCalls(calls);
+    StuckTemporary folder;
+    const QTemporaryDir& dir = folder.dir;
+    const Medium& medium = folder.medium;
+    const auto& calls = folder.calls;
 
     medium.writeRecord("dados.cot", "new");
     QCOMPARE(calls->failedAt(), std::optional<Call>(Call::Unlink));
@@ -172,13 +185,9 @@ void TestAtomicFileWriter::failedRemovalDoesNotStopTheSave()
 
 void TestAtomicFileWriter::savesAfterACompleteStartSweepDoNotSweep()
 {
-    QTemporaryDir dir;
-    put(dir.filePath("~cot0001.tmp"), "stale", kOld);
-    put(dir.filePath("~cot0002.tmp"), "stale", kOld);
-    Medium medium(dir.path());
-    auto calls = std::make_shared<FaultyCalls>();
-    calls->failNth(Call::Unlink, 1, EACCES, "~cot0001.tmp");
-    medium.setFileSystemCalls(calls);
+    StuckTemporary folder;
+    const QTemporaryDir& dir = folder.dir;
+    const Medium& medium = folder.medium;
 
     // A start that could not remove one: the saves go on looking for it.
     QCOMPARE(medium.removeStaleTemporaries(), 1);
