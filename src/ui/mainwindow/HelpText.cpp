@@ -24,13 +24,10 @@ void deleteRun(QString& text, qsizetype start, qsizetype length)
         text.remove(start, qMin(length, text.size() - start));
 }
 
-// The characters on which the text box starts a new paragraph, CR LF counting as one. Most
-// characters fall between the two groups and cost two comparisons: a help file may be megabytes long.
+// The characters on which the text box starts a new paragraph, CR LF counting as one.
 bool isParagraphBreak(char16_t c)
 {
-    if (c <= u'\r')
-        return c == u'\n' || c == u'\r';
-    return c >= u'\u2029' && (c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1');
+    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
 }
 
 // Where the display line that starts at `start` ends, for a paragraph that runs to `end`.
@@ -61,7 +58,7 @@ QString decodeHelpText(const QByteArray& bytes)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
-        if (c > u'\r' || (c != u'\r' && c != u'\n'))
+        if (c != u'\r' && c != u'\n')
             continue;
         out.append(data + runStart, i - runStart);
         out += QLatin1String("\r\n");
