@@ -1,6 +1,7 @@
 #include "MainWindowControls.h"
 
 #include "AccessibleText.h"
+#include "PastableTextBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ QPushButton* makeButton(QWidget* client, const char* name, const QRect& geometry
 QPlainTextEdit* makeTextBox(QWidget* client, const char* name, const QRect& geometry, const QString& text,
                             const QFont& font)
 {
-    auto* box = new QPlainTextEdit(client);
+    auto* box = new PastableTextBox(client);
     box->setObjectName(QLatin1String(name));
     box->setFont(font);
     box->setGeometry(geometry);
