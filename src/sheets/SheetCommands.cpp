@@ -1,5 +1,6 @@
 #include "SheetCommands.h"
 
+#include "common/BoundedRead.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
@@ -42,18 +43,14 @@ QByteArray readSheetFile(const QString& path, QString* error)
         *error = kTooLarge;
         return {};
     }
-    // One more byte than allowed tells a file that grew while it was read.
-    QByteArray bytes = file.read(Medium::ReadLimit + 1);
-    if (bytes.size() > Medium::ReadLimit) {
-        *error = kTooLarge;
-        return {};
-    }
-    if (file.error() != QFileDevice::NoError || !file.atEnd()) {
-        *error = kCannotRead;
+    bool tooLarge = false;
+    std::optional<QByteArray> bytes = readBounded(file, Medium::ReadLimit, &tooLarge);
+    if (!bytes || file.error() != QFileDevice::NoError) {
+        *error = tooLarge ? kTooLarge : kCannotRead;
         return {};
     }
     error->clear();
-    return bytes;
+    return *std::move(bytes);
 }
 
 void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,

@@ -1,5 +1,7 @@
 #include "CertificateFile.h"
 
+#include "common/BoundedRead.h"
+
 #include "signing/CertificateStore.h"
 #include "signing/NssCertificate.h"
 #include "signing/Secret.h"
@@ -139,8 +141,8 @@ std::unique_ptr<CertificateFile> CertificateFile::open(const QString& path, Secr
         status = Status::Unreadable;
         return nullptr;
     }
-    QByteArray contents = file.read(kMaxBytes + 1);
-    if (contents.size() > kMaxBytes || contents.isEmpty()) {
+    QByteArray contents = readBounded(file, kMaxBytes).value_or(QByteArray());
+    if (contents.isEmpty()) {
         password.wipe();
         status = Status::Unreadable;
         return nullptr;
