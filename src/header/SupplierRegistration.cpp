@@ -134,15 +134,25 @@ void changeSupplier(HeaderState& state, const Medium& medium, const QStringList&
         state.cabecalho = dad_cab::fromRecord(medium.readRecord(kClienteFile, dad_cab::RecordSize));
     } catch (const CommandError&) {
         state.cabecalho = oldRecord;
+        // Only what did change is written back: on a full medium a rewrite of a file that still
+        // holds its old bytes is the write most likely to fail.
+        const auto holds = [&medium](const QString& name, const QByteArray& bytes) {
+            try {
+                return medium.exists(name) && medium.readAll(name) == bytes;
+            } catch (const CommandError&) {
+                return false;
+            }
+        };
         try {
-            medium.writeRecord(kRegcabFile, oldRegcab);
-            if (hadCliente)
+            if (!holds(kRegcabFile, oldRegcab))
+                medium.writeRecord(kRegcabFile, oldRegcab);
+            if (hadCliente && !holds(kClienteFile, oldCliente))
                 medium.writeRecord(kClienteFile, oldCliente);
         } catch (const CommandError&) {
             // regcab.txt may still name the new supplier: without a cliente.cot the next start
             // builds one from it, while the old one would have the proposal name the old supplier.
             try {
-                if (medium.exists(kClienteFile))
+                if (!holds(kRegcabFile, oldRegcab) && medium.exists(kClienteFile))
                     medium.remove(kClienteFile);
             } catch (const CommandError&) {
             }

@@ -43,6 +43,7 @@ private slots:
     void change();
     void headerThatCannotTakeASupplier();
     void writeFailsKeepsBothFiles();
+    void fullMediumChangesNothing();
 };
 
 void TestSupplierCommand::change_data()
@@ -131,6 +132,28 @@ void TestSupplierCommand::writeFailsKeepsBothFiles()
     QCOMPARE(box, IoError::fromErrno(EIO).boxText());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
     QVERIFY(!shown);
+    QCOMPARE(f.medium.bytes(kRegcabFile), regcab);
+    QCOMPARE(f.medium.bytes(kClienteFile), cliente);
+    QCOMPARE(f.state.cabecalho.fornecedor.trimmed(), QStringLiteral("FORNECEDOR TESTE"));
+}
+
+void TestSupplierCommand::fullMediumChangesNothing()
+{
+    // Every write fails, the restore's too: files that never changed must not be touched, let alone
+    // removed.
+    CommandFixture f;
+    const QByteArray regcab = f.medium.bytes(kRegcabFile);
+    const QByteArray cliente = f.medium.bytes(kClienteFile);
+    AnsweredDialog dialog;
+    dialog.answer = kNewSupplier;
+    f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskChangeSupplier, MessageAnswer::Ok);
+    f.medium.faults().failFromNth(Call::Write, 1, ENOSPC);
+
+    const QString box = errorBoxOf([&] { askAndChangeSupplier(f.context(), dialog, [] {}); });
+
+    QCOMPARE(box, IoError::fromErrno(ENOSPC).boxText());
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QVERIFY(f.medium.has(kClienteFile));
     QCOMPARE(f.medium.bytes(kRegcabFile), regcab);
     QCOMPARE(f.medium.bytes(kClienteFile), cliente);
     QCOMPARE(f.state.cabecalho.fornecedor.trimmed(), QStringLiteral("FORNECEDOR TESTE"));

@@ -22,7 +22,14 @@ void FaultyCalls::failNth(Call call, int nth, int error, const QString& name)
     m_nth = nth;
     m_error = error;
     m_seen = 0;
+    m_sticky = false;
     m_failedAt.reset();
+}
+
+void FaultyCalls::failFromNth(Call call, int nth, int error)
+{
+    failNth(call, nth, error);
+    m_sticky = true;
 }
 
 void FaultyCalls::failNthOfAny(int nth, int error)
@@ -54,11 +61,11 @@ int FaultyCalls::count(Call call, const QString& name) const
 bool FaultyCalls::fails(Call call, const QString& name)
 {
     m_calls.append({call, name});
-    if (m_nth <= 0 || m_failedAt)
+    if (m_nth <= 0 || (m_failedAt && !m_sticky))
         return false;
     if (m_kind && (*m_kind != call || (!m_name.isEmpty() && name.compare(m_name, Qt::CaseInsensitive) != 0)))
         return false;
-    if (++m_seen != m_nth)
+    if (++m_seen < m_nth)
         return false;
     m_failedAt = call;
     errno = m_error;

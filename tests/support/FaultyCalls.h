@@ -38,6 +38,9 @@ public:
     // The `nth` call of kind `call` (counted from 1) fails with `error`; with a `name`, only the
     // calls on that file name, in any letter case, are counted.
     void failNth(Call call, int nth, int error, const QString& name = {});
+    // From the `nth` call of kind `call` on, every such call fails with `error`: a medium that has
+    // filled up, where a retry or a restore fails as well.
+    void failFromNth(Call call, int nth, int error);
     // The `nth` call of any kind fails with `error`.
     void failNthOfAny(int nth, int error);
     // Each write takes at most `bytes` bytes (0: no limit).
@@ -68,6 +71,7 @@ private:
     int m_nth = 0;
     int m_error = 0;
     int m_seen = 0;
+    bool m_sticky = false;
     size_t m_writeLimit = 0;
     std::optional<Call> m_failedAt;
     QList<Record> m_calls;
