@@ -35,6 +35,7 @@ constexpr int kProducts = 5;
 
 // About 25 s in a Debug build and a minute under the sanitizers, on a busy two-core machine.
 constexpr int kDefaultActions = 20000;
+constexpr quint64 kFixedSeed = 20261217;
 
 struct Row
 {
@@ -258,9 +259,11 @@ void TestLongSession::initTestCase()
 
 void TestLongSession::randomSession()
 {
+    // A fixed seed unless one is given: a test run must not pass or fail by the draw. Fresh seeds
+    // are scripts/soak's work.
     const quint64 seed = qEnvironmentVariableIsSet("COTACAO_SESSION_SEED")
                              ? qEnvironmentVariable("COTACAO_SESSION_SEED").toULongLong()
-                             : QRandomGenerator::global()->generate64();
+                             : kFixedSeed;
     const int actions = qEnvironmentVariableIsSet("COTACAO_SESSION_ACTIONS")
                             ? qEnvironmentVariableIntValue("COTACAO_SESSION_ACTIONS")
                             : kDefaultActions;
