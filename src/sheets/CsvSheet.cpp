@@ -246,7 +246,13 @@ void appendRecord(QString& out, const QStringList& fields)
 std::optional<QByteArray> writeCsv(const ExportSheet& sheet, QString* /*error*/)
 {
     QString out;
-    appendRecord(out, ExportLayout::headings());
+    // The title row carries the process for the other-bid question, as the properties of an xlsx
+    // or ods do; it is padded to the columns so the separator still shows on the first line.
+    const QStringList headings = ExportLayout::headings();
+    QStringList titleRow(headings.size());
+    titleRow.front() = ExportLayout::title(sheet.processo);
+    appendRecord(out, titleRow);
+    appendRecord(out, headings);
     for (const ExportRow& row : sheet.rows) {
         appendRecord(out, {QString::number(row.codigo), ExportLayout::cellText(row.nome),
                            ExportLayout::cellText(row.unidade), shortestText(row.quant),

@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 #include "common/Conversions.h"
+#include "common/CountText.h"
 #include "products/TypedEntry.h"
 
 #include <QHash>
@@ -13,15 +14,20 @@
 
 namespace {
 
-const QString kSummary =
-    QStringLiteral("%1 preços novos, %2 alterados, %3 retirados, %4 sem alteração, %5 linhas com erro");
-const QString kDone = QStringLiteral("Planilha importada: %1 preços novos, %2 alterados, %3 retirados.");
+const QString kSummary = QStringLiteral("%1, %2, %3, %4, %5");
+const QString kDone = QStringLiteral("Planilha importada: %1, %2, %3.");
+const QString kNovo = QStringLiteral("%1 preço novo");
+const QString kNovos = QStringLiteral("%1 preços novos");
+const QString kAlterado = QStringLiteral("%1 alterado");
+const QString kAlterados = QStringLiteral("%1 alterados");
+const QString kRetirado = QStringLiteral("%1 retirado");
+const QString kRetirados = QStringLiteral("%1 retirados");
+const QString kSemAlteracao = QStringLiteral("%1 sem alteração");
+const QString kLinhaComErro = QStringLiteral("%1 linha com erro");
+const QString kLinhasComErro = QStringLiteral("%1 linhas com erro");
 const QString kTitlePrefix = QStringLiteral("Cotação — processo ");
 
-const QString kNotANumber = QStringLiteral("o preço não é um número");
-const QString kNegative = QStringLiteral("o preço é negativo");
-const QString kTooManyDigits = QStringLiteral("o preço tem mais de 11 dígitos antes da vírgula");
-const QString kTooManyDecimals = QStringLiteral("o preço tem mais de 4 casas decimais");
+const QString kBrandWithoutPrice = QStringLiteral("marca sem preço");
 const QString kBrandTooLong = QStringLiteral("a marca tem mais de 20 caracteres");
 const QString kBrandCharacter = QStringLiteral("a marca tem o caractere \"%1\", que não pode ser gravado");
 const QString kNoCode = QStringLiteral("a linha não tem um código de produto");
@@ -33,10 +39,6 @@ const QStringList kPriceHeadings = {QStringLiteral("VALORUNIT"), QStringLiteral(
                                     QStringLiteral("VALORUNITARIO"), QStringLiteral("PRECOUNITARIO"),
                                     QStringLiteral("PRECO")};
 const QStringList kBrandHeadings = {QStringLiteral("MARCA"), QStringLiteral("MARCA/MODELO")};
-
-// Ten thousandths: prices keep four decimals.
-constexpr qint64 kScale = 10000;
-constexpr double kPriceLimit = 1e11;
 
 bool isAsciiDigits(QStringView text)
 {
@@ -63,87 +65,6 @@ bool isBlank(const SheetCell& cell)
 bool isEmptyRow(const SheetRow& row)
 {
     return std::all_of(row.cells.cbegin(), row.cells.cend(), isBlank);
-}
-
-// The text the price edit would be given: whole digits, a point and four decimals.
-QString priceText(QStringView whole, QStringView decimals)
-{
-    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
-        whole = whole.mid(1);
-    QString text = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
-    text += QLatin1Char('.');
-    text += decimals;
-    while (text.size() - text.indexOf(QLatin1Char('.')) - 1 < kPriceDecimals)
-        text += QLatin1Char('0');
-    return text;
-}
-
-// The whole part of a Brazilian number: plain digits, or groups of three after a "." ("1.234.567").
-bool readWholePart(QStringView text, QString& digits)
-{
-    if (text.isEmpty() || isAsciiDigits(text)) {
-        digits = text.toString();
-        return true;
-    }
-    const QList<QStringView> groups = text.split(QLatin1Char('.'));
-    if (groups.front().isEmpty() || groups.front().size() > 3)
-        return false;
-    digits.clear();
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (!isAsciiDigits(groups.at(i)) || (i > 0 && groups.at(i).size() != 3))
-            return false;
-        digits += groups.at(i);
-    }
-    return true;
-}
-
-PriceReading readPriceText(const QString& cellText)
-{
-    QString text = cellText.trimmed();
-    if (text.isEmpty())
-        return {};
-    if (text.startsWith(QLatin1String("R$"), Qt::CaseInsensitive))
-        text = text.mid(2).trimmed();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text = text.mid(1).trimmed();
-
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    const QStringView whole = comma < 0 ? QStringView(text) : QStringView(text).left(comma);
-    const QStringView decimals = comma < 0 ? QStringView() : QStringView(text).mid(comma + 1);
-    QString wholeDigits;
-    if (text.isEmpty() || text == QLatin1String(",") || !readWholePart(whole, wholeDigits) ||
-        (!decimals.isEmpty() && !isAsciiDigits(decimals)))
-        return {QString(), kNotANumber};
-    const auto nonZero = [](QChar c) { return c != QLatin1Char('0'); };
-    if (negative && (std::any_of(wholeDigits.cbegin(), wholeDigits.cend(), nonZero) ||
-                     std::any_of(decimals.cbegin(), decimals.cend(), nonZero)))
-        return {QString(), kNegative};
-    QStringView significant = wholeDigits;
-    while (!significant.isEmpty() && significant.front() == QLatin1Char('0'))
-        significant = significant.mid(1);
-    if (significant.size() > kPriceIntegerDigits)
-        return {QString(), kTooManyDigits};
-    if (decimals.size() > kPriceDecimals)
-        return {QString(), kTooManyDecimals};
-    return {priceText(wholeDigits, decimals), QString()};
-}
-
-PriceReading readPriceNumber(double value)
-{
-    if (!std::isfinite(value))
-        return {QString(), kNotANumber};
-    if (value < 0)
-        return {QString(), kNegative};
-    if (value >= kPriceLimit)
-        return {QString(), kTooManyDigits};
-    // A formula leaves 13.200000000000001 for 13.2: the nearest four-decimal number stands for the
-    // cell when it lies within a hair of it.
-    const qint64 scaled = std::llround(value * double(kScale));
-    if (std::fabs(value - double(scaled) / double(kScale)) > 1e-9)
-        return {QString(), kTooManyDecimals};
-    const QString decimals = QStringLiteral("%1").arg(scaled % kScale, kPriceDecimals, 10, QLatin1Char('0'));
-    return {QString::number(scaled / kScale) + QLatin1Char('.') + decimals, QString()};
 }
 
 QString cellAsText(const SheetCell& cell)
@@ -176,12 +97,15 @@ bool isStorable(QChar c)
 
 QString ImportPlan::summaryLine() const
 {
-    return kSummary.arg(novos).arg(alterados).arg(retirados).arg(semAlteracao).arg(errors.size());
+    return kSummary.arg(countText(novos, kNovo, kNovos), countText(alterados, kAlterado, kAlterados),
+                        countText(retirados, kRetirado, kRetirados), kSemAlteracao.arg(semAlteracao),
+                        countText(errors.size(), kLinhaComErro, kLinhasComErro));
 }
 
 QString ImportPlan::doneLine() const
 {
-    return kDone.arg(novos).arg(alterados).arg(retirados);
+    return kDone.arg(countText(novos, kNovo, kNovos), countText(alterados, kAlterado, kAlterados),
+                     countText(retirados, kRetirado, kRetirados));
 }
 
 const SheetTable* importedTable(const SheetDocument& document)
@@ -235,9 +159,18 @@ std::optional<ImportColumns> findImportColumns(const SheetTable& table)
 
 std::optional<QString> exportedProcess(const SheetDocument& document)
 {
-    if (!document.title.startsWith(kTitlePrefix))
+    QString title = document.title;
+    // A csv has no properties: the export writes the title alone on its first row instead.
+    const SheetTable* table = importedTable(document);
+    if (title.isEmpty() && table && !table->rows.isEmpty()) {
+        const QList<SheetCell>& cells = table->rows.front().cells;
+        if (!cells.isEmpty() && cells.front().kind == SheetCell::Kind::Text &&
+            std::all_of(cells.cbegin() + 1, cells.cend(), isBlank))
+            title = cells.front().text;
+    }
+    if (!title.startsWith(kTitlePrefix))
         return std::nullopt;
-    return document.title.mid(kTitlePrefix.size()).trimmed();
+    return title.mid(kTitlePrefix.size()).trimmed();
 }
 
 PriceReading readPriceCell(const SheetCell& cell)
@@ -252,7 +185,7 @@ PriceReading readPriceCell(const SheetCell& cell)
     case SheetCell::Kind::Boolean:
         break;
     }
-    return {QString(), kNotANumber};
+    return readPriceText(cellAsText(cell));
 }
 
 std::optional<qint32> readCodeCell(const SheetCell& cell)
@@ -337,22 +270,31 @@ ImportPlan planImport(const SheetTable& table, const ImportColumns& columns, con
             continue;
         }
         const dad_prod& product = products.at(*found);
+        const QString storedBrand = product.marca.toString();
+        const SheetCell& brandCell = cellAt(row, columns.marca);
+        // The export writes the brand without its blanks at the ends and as it was stored, which
+        // typing could not always produce: given back unchanged it stays exactly as stored.
+        const bool brandAsExported = cellAsText(brandCell).trimmed() == retira_brancos(storedBrand);
         if (price.text.isEmpty()) {
-            ++plan.semAlteracao;
-            continue;
+            // A brand typed without a price is a price forgotten, not a withdrawal.
+            if (!isBlank(brandCell) && !brandAsExported) {
+                reject(kBrandWithoutPrice);
+                continue;
+            }
+            // A cleared price withdraws the product, as typing 0 would.
+            if (product.valor == 0) {
+                ++plan.semAlteracao;
+                continue;
+            }
         }
 
-        const QString storedBrand = product.marca.toString();
-        const double valor = valorFromPriceText(price.text);
+        const double valor = price.text.isEmpty() ? 0.0 : valorFromPriceText(price.text);
         QString brand = storedBrand;
         if (valor == 0) {
             brand.clear();
         } else if (columns.marca >= 0) {
-            const SheetCell& cell = cellAt(row, columns.marca);
-            // The export writes the brand without its blanks at the ends and as it was stored, which
-            // typing could not always produce: given back unchanged it stays exactly as stored.
-            if (cellAsText(cell).trimmed() != retira_brancos(storedBrand)) {
-                const BrandReading reading = readBrandCell(cell);
+            if (!brandAsExported) {
+                const BrandReading reading = readBrandCell(brandCell);
                 if (!reading.error.isEmpty()) {
                     reject(reading.error);
                     continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "products/PriceReading.h"
 #include "products/ProductRecords.h"
 #include "sheets/SheetData.h"
 
@@ -49,7 +50,8 @@ struct ImportPlan
     QList<ImportError> errors; // one per rejected row, in the sheet's order
 
     bool hasChanges() const { return !changes.isEmpty(); }
-    // "%1 preços novos, %2 alterados, %3 retirados, %4 sem alteração, %5 linhas com erro"
+    // "%1 preços novos, %2 alterados, %3 retirados, %4 sem alteração, %5 linhas com erro", each count
+    // in the singular where it is 1
     QString summaryLine() const;
     // "Planilha importada: %1 preços novos, %2 alterados, %3 retirados."
     QString doneLine() const;
@@ -85,11 +87,6 @@ void applyImport(const ImportPlan& plan, QVector<dad_prod>& products);
 
 // The readings of one cell, exposed for their own tests. A price is the text the price edit would be
 // given for it ("1234.5600"), or the reason it is refused; an empty cell is an empty text.
-struct PriceReading
-{
-    QString text;
-    QString error;
-};
 PriceReading readPriceCell(const SheetCell& cell);
 // The code a cell holds: a whole number, or a text holding one.
 std::optional<qint32> readCodeCell(const SheetCell& cell);

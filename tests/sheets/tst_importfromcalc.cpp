@@ -132,7 +132,7 @@ void TestImportFromCalc::changedInCalcImports()
         windows.importPath = saved;
         windows.reviewed.clear();
         prompter.expect(MessageKind::Information,
-                        QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 1 retirados."));
+                        QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 1 retirado."));
         importarPlanilha(state, medium.medium(), progress, prompter, windows);
         QVERIFY2(prompter.done(), qPrintable(prompter.report()));
         QCOMPARE(windows.reviewed.size(), 1);

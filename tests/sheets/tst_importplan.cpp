@@ -96,6 +96,7 @@ void TestImportPlan::priceCell_data()
     const QString negative = QStringLiteral("o preço é negativo");
     const QString digits = QStringLiteral("o preço tem mais de 11 dígitos antes da vírgula");
     const QString decimals = QStringLiteral("o preço tem mais de 4 casas decimais");
+    const QString ambiguous = QStringLiteral("preço ambíguo: escreva com vírgula (0,125) ou sem ponto (125)");
     QTest::newRow("empty") << kEmpty << ""
                            << "";
     QTest::newRow("blank text") << text(QStringLiteral("   ")) << ""
@@ -125,15 +126,24 @@ void TestImportPlan::priceCell_data()
                                        << "";
     QTest::newRow("whole text") << text(QStringLiteral("7")) << "7.0000"
                                 << "";
-    QTest::newRow("thousands only") << text(QStringLiteral("1.234")) << "1234.0000"
-                                    << "";
+    // One "." with no decimal comma reads both ways ("0.125" is 125 to a Brazilian sheet and 0,125
+    // to an English one): refused rather than guessed.
+    QTest::newRow("one point, three digits") << text(QStringLiteral("1.234")) << "" << ambiguous;
+    QTest::newRow("one point, fraction") << text(QStringLiteral("0.125")) << "" << ambiguous;
+    QTest::newRow("one point, price") << text(QStringLiteral("12.990")) << "" << ambiguous;
+    QTest::newRow("one point, one decimal") << text(QStringLiteral("2.5")) << "" << ambiguous;
+    QTest::newRow("point first") << text(QStringLiteral(".5")) << "" << ambiguous;
+    QTest::newRow("point and letters") << text(QStringLiteral("1.2a")) << "" << notNumber;
+    QTest::newRow("two groups") << text(QStringLiteral("1.234.567")) << "1234567.0000"
+                                << "";
     QTest::newRow("millions") << text(QStringLiteral("1.234.567,8")) << "1234567.8000"
                               << "";
     QTest::newRow("comma first") << text(QStringLiteral(",5")) << "0.5000"
                                  << "";
     QTest::newRow("leading zeros") << text(QStringLiteral("000000000012,5")) << "12.5000"
                                    << "";
-    QTest::newRow("point as decimal") << text(QStringLiteral("12.50")) << "" << notNumber;
+    QTest::newRow("point as decimal") << text(QStringLiteral("12.50")) << "" << ambiguous;
+    QTest::newRow("point in a comma's place") << text(QStringLiteral("1.234.56")) << "" << notNumber;
     QTest::newRow("bad grouping") << text(QStringLiteral("1.23,4")) << "" << notNumber;
     QTest::newRow("two commas") << text(QStringLiteral("1,2,3")) << "" << notNumber;
     QTest::newRow("letters") << text(QStringLiteral("doze")) << "" << notNumber;
@@ -307,6 +317,9 @@ void TestImportPlan::countsAndChanges()
         product(4, QStringLiteral("IGUAL"), 4, QStringLiteral("ACME")),
         product(5, QStringLiteral("VAZIO"), 5, QStringLiteral("ACME")),
         product(6, QStringLiteral("FORA DA PLANILHA"), 6, QStringLiteral("ACME")),
+        product(7, QStringLiteral("SO MARCA")),
+        product(8, QStringLiteral("LIMPO"), 8, QStringLiteral("ACME")),
+        product(9, QStringLiteral("NUNCA COTADO")),
     };
     const SheetTable table = sheet({
         {number(1), kEmpty, text(QStringLiteral("1,5")), text(QStringLiteral("nova"))},
@@ -314,15 +327,25 @@ void TestImportPlan::countsAndChanges()
         {number(2), kEmpty, number(2.75), text(QStringLiteral("ACME"))},
         {number(3), kEmpty, number(0), text(QStringLiteral("ACME"))},
         {text(QStringLiteral("4")), kEmpty, number(4), text(QStringLiteral("ACME"))},
-        {number(5), kEmpty, kEmpty, text(QStringLiteral("OUTRA"))},
+        {number(5), kEmpty, kEmpty, text(QStringLiteral("ACME"))}, // the price cleared, the brand left
+        {number(7), kEmpty, kEmpty, text(QStringLiteral("OUTRA"))},
+        {number(8), kEmpty, text(QStringLiteral(" ")), kEmpty}, // price and brand cleared
+        {number(9), kEmpty, kEmpty, kEmpty},
         {text(QStringLiteral("TOTAL")), kEmpty, kEmpty, kEmpty, number(99)},
     });
     const ImportPlan p = plan(table, products);
-    QVERIFY2(p.errors.isEmpty(), qPrintable(errorLines(p).join('\n')));
+    QCOMPARE(errorLines(p), QStringList{QStringLiteral("8: marca sem preço")});
     QCOMPARE(p.summaryLine(),
-             QStringLiteral("1 preços novos, 1 alterados, 1 retirados, 2 sem alteração, 0 linhas com erro"));
-    QCOMPARE(p.doneLine(), QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 1 retirados."));
-    QCOMPARE(p.changes.size(), 3);
+             QStringLiteral("1 preço novo, 1 alterado, 3 retirados, 2 sem alteração, 1 linha com erro"));
+    QCOMPARE(p.doneLine(), QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 3 retirados."));
+    QCOMPARE(p.changes.size(), 5);
+    for (const int i : {3, 4}) {
+        QCOMPARE(p.changes.at(i).kind, ImportChange::Kind::Removed);
+        QCOMPARE(p.changes.at(i).valorDepois, 0.0);
+        QCOMPARE(p.changes.at(i).marcaDepois, QString());
+    }
+    QCOMPARE(p.changes.at(3).codigo, 5);
+    QCOMPARE(p.changes.at(4).codigo, 8);
     const ImportChange& novo = p.changes.at(0);
     QCOMPARE(novo.kind, ImportChange::Kind::New);
     QCOMPARE(novo.sheetRow, 2);

@@ -352,12 +352,11 @@ void TestSheetCommands::importWritesBackupThenWorkingFile()
     const QString path = bid.outPath(QStringLiteral("preenchida.csv"));
     putFile(path, kFilledCsv);
     bid.prompter.expect(MessageKind::Information, MessageButtons::Ok,
-                        QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 1 retirados."),
-                        MessageAnswer::Ok);
+                        QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 1 retirado."), MessageAnswer::Ok);
     bid.importFrom(path);
     QCOMPARE(bid.windows.reviewed.size(), 1);
     QCOMPARE(bid.windows.reviewed.front().summaryLine(),
-             QStringLiteral("1 preços novos, 1 alterados, 1 retirados, 0 sem alteração, 0 linhas com erro"));
+             QStringLiteral("1 preço novo, 1 alterado, 1 retirado, 0 sem alteração, 0 linhas com erro"));
     QCOMPARE(bid.medium.bytes(kDadosBackupFile), before);
     QCOMPARE(bid.medium.bytes(kDadosFile), dadosBytes(kFilledDados));
     QVERIFY(bid.progress.captions().contains(QStringLiteral("Gravando dados dos produtos...")));
@@ -447,7 +446,7 @@ void TestSheetCommands::otherBidAsksFirst_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("answer");
-    for (const char* extension : {"xlsx", "ods"}) {
+    for (const char* extension : {"xlsx", "ods", "csv"}) {
         QTest::addRow("%s, OK", extension) << QString::fromLatin1(extension) << true;
         QTest::addRow("%s, Cancel", extension) << QString::fromLatin1(extension) << false;
     }
@@ -465,8 +464,8 @@ void TestSheetCommands::otherBidAsksFirst()
     other.rows.append(
         {1, QStringLiteral("CANETA"), QStringLiteral("UNIDADE"), 10, 3.25, QStringLiteral("BIC"), 32.5, QString()});
     QString error;
-    const std::optional<QByteArray> bytes =
-        writeSheet(other, extension == QLatin1String("ods") ? SheetFormat::Ods : SheetFormat::Xlsx, &error);
+    const SheetFormat format = *sheetFormatForFileName(QStringLiteral("a.") + extension);
+    const std::optional<QByteArray> bytes = writeSheet(other, format, &error);
     QVERIFY2(bytes, qPrintable(error));
     const QString path = bid.outPath(QStringLiteral("outra.") + extension);
     putFile(path, *bytes);
@@ -475,7 +474,7 @@ void TestSheetCommands::otherBidAsksFirst()
                         answer ? MessageAnswer::Ok : MessageAnswer::Cancel);
     if (answer)
         bid.prompter.expect(MessageKind::Information,
-                            QStringLiteral("Planilha importada: 0 preços novos, 1 alterados, 0 retirados."));
+                            QStringLiteral("Planilha importada: 0 preços novos, 1 alterado, 0 retirados."));
     bid.importFrom(path);
     QVERIFY2(bid.prompter.done(), qPrintable(bid.prompter.report()));
     QCOMPARE(bid.windows.reviewed.size(), answer ? 1 : 0);
@@ -488,7 +487,7 @@ void TestSheetCommands::otherBidAsksFirst()
     Bid same;
     same.products(kThreeProducts);
     other.processo = retira_brancos(same.state.cabecalho.processo);
-    putFile(path, *writeSheet(other, extension == QLatin1String("ods") ? SheetFormat::Ods : SheetFormat::Xlsx, &error));
+    putFile(path, *writeSheet(other, format, &error));
     same.windows.importAnswer = false;
     same.importFrom(path);
     QCOMPARE(same.windows.reviewed.size(), 1);
@@ -537,7 +536,7 @@ void TestSheetCommands::importFileFailures()
     // The medium works again: the same import goes through.
     bid.medium.clearFaults();
     bid.prompter.expect(MessageKind::Information,
-                        QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 1 retirados."));
+                        QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 1 retirado."));
     bid.importFrom(path);
     QCOMPARE(bid.medium.bytes(kDadosFile), dadosBytes(kFilledDados));
     QCOMPARE(bid.medium.bytes(kDadosBackupFile), before);

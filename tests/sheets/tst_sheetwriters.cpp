@@ -39,10 +39,24 @@ SheetDocument writeAndRead(const ExportSheet& sheet, SheetFormat format)
         qWarning("writeSheet: %s", qPrintable(error));
         return {};
     }
-    const SheetReadResult result = readSheet(*bytes, format);
-    if (!result.document)
+    SheetReadResult result = readSheet(*bytes, format);
+    if (!result.document) {
         qWarning("readSheet: %s", qPrintable(result.error));
-    return result.document.value_or(SheetDocument());
+        return {};
+    }
+    // A csv carries its title as a row of its own above the headings: taken out here, so every
+    // format is compared alike, rows numbered as the other formats number them.
+    SheetDocument& document = *result.document;
+    if (format == SheetFormat::Csv && !document.sheets.isEmpty() && !document.sheets.first().rows.isEmpty()) {
+        QList<SheetRow>& rows = document.sheets.first().rows;
+        if (rows.first().cells.size() == 1) {
+            document.title = rows.first().cells.first().text;
+            rows.removeFirst();
+            for (SheetRow& row : rows)
+                --row.number;
+        }
+    }
+    return document;
 }
 
 QString decimalComma(double value, int decimals)
@@ -97,7 +111,7 @@ void TestSheetWriters::csvRoundTrip()
     const ExportSheet sheet = awkwardExport();
     const SheetDocument document = writeAndRead(sheet, SheetFormat::Csv);
     QCOMPARE(document.sheets.size(), 1);
-    QVERIFY(document.title.isEmpty());
+    QCOMPARE(document.title, QStringLiteral("Cotação — processo 123/2026"));
     const SheetTable& table = document.sheets.first();
     QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
     for (int column = 0; column < exportHeadings().size(); ++column)
@@ -134,10 +148,12 @@ void TestSheetWriters::csvBytes()
     row.total = 1851.75;
     row.descricao = QStringLiteral("um\ndois");
     sheet.rows = {row};
+    sheet.processo = QStringLiteral("7/2026");
     const auto bytes = writeSheet(sheet, SheetFormat::Csv, nullptr);
     QVERIFY(bytes);
     QCOMPARE(*bytes,
              QByteArray("\xEF\xBB\xBF"
+                        "Cota\xC3\xA7\xC3\xA3o \xE2\x80\x94 processo 7/2026;;;;;;;\r\n"
                         "C\xC3\x93"
                         "D.;NOME DO PRODUTO;UNIDADE;QUANT.;VALOR UNIT.;MARCA;VALOR TOTAL;DESCRI\xC3\x87\xC3\x83O\r\n"
                         "42;\"\xC3\x81gua \"\"mineral\"\"\";L;1234,5;1,5000;\"A;B\";1851,75;\"um\ndois\"\r\n"));

@@ -189,8 +189,7 @@ void TestSheetMenu::importThroughTheWindow()
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     f.prompter.expect(MessageKind::Information, MessageButtons::Ok,
-                      QStringLiteral("Planilha importada: 1 preços novos, 1 alterados, 0 retirados."),
-                      MessageAnswer::Ok);
+                      QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 0 retirados."), MessageAnswer::Ok);
     f.key(Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget() == f.c().cotacaoMenu);
     QTest::keyClick(f.c().cotacaoMenu, Qt::Key_I);
@@ -198,7 +197,7 @@ void TestSheetMenu::importThroughTheWindow()
     QTRY_VERIFY(f.prompter.done());
 
     QCOMPARE(title, QStringLiteral("Importar planilha"));
-    QCOMPARE(summary, QStringLiteral("1 preços novos, 1 alterados, 0 retirados, 0 sem alteração, 1 linhas com erro"));
+    QCOMPARE(summary, QStringLiteral("1 preço novo, 1 alterado, 0 retirados, 0 sem alteração, 1 linha com erro"));
     QCOMPARE(changeRows, 2);
     QCOMPARE(errors, QStringLiteral("Linha 4: o código 30 não é de um produto desta licitação"));
     QCOMPARE(f.dadosLines(),
