@@ -332,6 +332,47 @@ void Medium::remove(const QString& name) const
         throw IoError::fromErrno(errno);
 }
 
+void Medium::append(const QString& name, const QByteArray& bytes) const
+{
+    bool regular = false;
+    const QByteArray path = nativePathFor(name, regular);
+    const bool created = !regular;
+    const int fd = calls().open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw IoError::fromErrno(errno == ELOOP ? EACCES : errno);
+    const auto fail = [&](int error) {
+        calls().close(fd);
+        throw IoError::fromErrno(error);
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = calls().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            fail(errno);
+        if (wrote == 0)
+            fail(ENOSPC);
+        done += wrote;
+    }
+    if (calls().fsync(fd) != 0)
+        fail(errno);
+    if (calls().close(fd) != 0)
+        throw IoError::fromErrno(errno);
+    // A journal just created is found after a power cut only once its folder entry is durable.
+    if (created && calls().syncFolder(QFile::encodeName(m_folder).constData()) != 0 && errno != EINVAL)
+        throw IoError::fromErrno(errno);
+}
+
+void Medium::rename(const QString& from, const QString& to) const
+{
+    const QByteArray target = nativePathFor(to);
+    if (calls().rename(nativePathFor(from).constData(), target.constData()) != 0)
+        throw IoError::fromErrno(errno);
+    if (calls().syncFolder(QFile::encodeName(m_folder).constData()) != 0 && errno != EINVAL)
+        throw IoError::fromErrno(errno);
+}
+
 Medium::Probe Medium::probeWritable(const QString& name) const
 {
     // An old probe is taken away by its name, never opened: it may be a second name of a file

@@ -69,6 +69,12 @@ public:
     void writeLines(const QString& name, const QStringList& lines) const;
     void writeRecord(const QString& name, const QByteArray& record) const;
     void remove(const QString& name) const;
+    // Adds the bytes at the end of the file, creating it when missing, and makes them durable before
+    // returning: a journal that must survive a power cut right after the call. A short write is a
+    // full disk; a symbolic link in the file's place is refused.
+    void append(const QString& name, const QByteArray& bytes) const;
+    // Gives the file another name in the folder, replacing a file of that name.
+    void rename(const QString& from, const QString& to) const;
 
     enum class Probe
     {

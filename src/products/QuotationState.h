@@ -2,11 +2,14 @@
 
 #include "header/SupplierRegistration.h"
 #include "products/DescriptionTable.h"
+#include "products/PriceJournal.h"
 #include "products/ProductRecords.h"
 #include "products/SpecificationIndex.h"
 
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 // Everything the program keeps between events, in one place so a test can build a fresh one.
 // The tables hold data only between a load and the next unload; the counts keep their last values.
@@ -27,6 +30,10 @@ struct QuotationState : HeaderState
     // The row shown or worked on, and the row to show next.
     qint32 prod_atual = 0;
     qint32 prod_sel = 0;
+
+    // The shown product's price and brand as they were when it was shown or last journaled: the
+    // product view journals a product it moves on from only when they changed.
+    std::optional<JournalEntry> journalBase;
 
     // Help section of the current screen: 1 header, 2 product, 3 search by code, 4 search by name.
     qint32 tela_ajuda = 0;

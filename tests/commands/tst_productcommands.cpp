@@ -6,6 +6,8 @@
 
 #include "commands/ProductCommands.h"
 #include "common/CommandError.h"
+#include "products/PriceJournal.h"
+#include "products/ProductConversion.h"
 #include "products/ProductPhases.h"
 #include "products/WorkingFile.h"
 
@@ -31,6 +33,10 @@ private slots:
     void findProductFailedReload();
     void restartQuotation_data();
     void restartQuotation();
+    void journalHoldsWhatTheViewMovedOnFrom();
+    void journalRecovery_data();
+    void journalRecovery();
+    void journalThatCannotBeWritten();
 };
 
 void TestProductCommands::openProductView_data()
@@ -240,6 +246,113 @@ void TestProductCommands::restartQuotation()
         QCOMPARE(row.valor, 0.0);
         QVERIFY(row.marca.toString().trimmed().isEmpty());
     }
+}
+
+void TestProductCommands::journalHoldsWhatTheViewMovedOnFrom()
+{
+    CommandFixture f;
+    QVERIFY(::openProductView(f.context(), [] {}));
+    productShown(f.state);
+    // Moved on without a change: nothing to keep.
+    ::journalCurrentProduct(f.context());
+    QVERIFY(!f.medium.has(kJournalFile));
+
+    f.state.mat_prod[0].valor = 1.5;
+    f.state.mat_prod[0].marca = QStringLiteral("ALFA");
+    ::journalCurrentProduct(f.context());
+    ::journalCurrentProduct(f.context()); // Enter in the price, then in the brand: one entry
+    f.state.prod_atual = 1;
+    productShown(f.state);
+    f.state.mat_prod[1].valor = 2;
+    ::journalCurrentProduct(f.context());
+    const JournalContents journal = readJournal(f.medium.bytes(kJournalFile));
+    QVERIFY(journal.valid);
+    QCOMPARE(journal.processo, f.state.cabecalho.processo.trimmed());
+    QCOMPARE(journal.entries, (QList<JournalEntry>{{0, 10, 1.5, "ALFA"}, {1, 20, 2, {}}}));
+    // dados.cot untouched until "Voltar", which then leaves no journal behind.
+    QCOMPARE(parseDadosLine(f.dadosLines().at(0)).valor, 0.0);
+    QVERIFY(::closeProductView(
+        f.context(), [] { return true; }, [] {}));
+    QVERIFY(!f.medium.has(kJournalFile));
+    QCOMPARE(parseDadosLine(f.dadosLines().at(0)).valor, 1.5);
+}
+
+void TestProductCommands::journalRecovery_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("recovered") << "OK";
+    QTest::addRow("set aside") << "Cancel";
+    QTest::addRow("another bid's") << "other bid";
+    QTest::addRow("nothing new") << "nothing new";
+    QTest::addRow("damaged from the start") << "damaged";
+}
+
+void TestProductCommands::journalRecovery()
+{
+    QFETCH(QString, kind);
+    CommandFixture f;
+    f.setProducts({CommandFixture::product(10, "CANETA", "UNIDADE", "1.000", "VELHA", "1.0000"),
+                   CommandFixture::product(20, "CADERNO", "CAIXA", "3.000")});
+    const QByteArray before = f.medium.bytes(kDadosFile);
+    const QString processo =
+        kind == QLatin1String("other bid") ? QStringLiteral("999/1999") : f.state.cabecalho.processo;
+    QByteArray journal = journalHeader(processo);
+    if (kind == QLatin1String("nothing new")) {
+        journal += journalLine({0, 10, 1, "VELHA"});
+    } else {
+        journal += journalLine({0, 10, 7.25, "NOVA"}) + journalLine({1, 20, 3, "X"}) + journalLine({1, 20, 4.5, {}});
+        journal += "1,20,9.00"; // the entry the crash cut short
+    }
+    if (kind == QLatin1String("damaged"))
+        journal = QByteArray(100, '\0');
+    f.medium.put(kJournalFile, journal);
+    if (kind == QLatin1String("OK") || kind == QLatin1String("Cancel")) {
+        f.prompter.expect(
+            MessageKind::Confirmation, MessageButtons::OkCancel,
+            QStringLiteral("O programa foi encerrado sem gravar 2 preços digitados. Deseja recuperá-los?"),
+            kind == QLatin1String("OK") ? MessageAnswer::Ok : MessageAnswer::Cancel);
+        f.prompter.expect(MessageKind::Information,
+                          kind == QLatin1String("OK") ? QStringLiteral("2 preços recuperados.") : kJournalSetAside);
+    }
+
+    const bool rewritten = offerJournalRecovery(f.context());
+
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QVERIFY(f.tablesEmpty());
+    QCOMPARE(rewritten, kind == QLatin1String("OK"));
+    QVERIFY(!f.medium.has(kJournalFile));
+    if (kind == QLatin1String("OK")) {
+        QCOMPARE(f.medium.bytes(kDadosBackupFile), before);
+        const QStringList lines = f.dadosLines();
+        QCOMPARE(parseDadosLine(lines.at(0)).valor, 7.25);
+        QCOMPARE(parseDadosLine(lines.at(0)).marca.toString(), QStringLiteral("NOVA"));
+        QCOMPARE(parseDadosLine(lines.at(1)).valor, 4.5);
+        QCOMPARE(parseDadosLine(lines.at(1)).marca.toString(), QString());
+        return;
+    }
+    QCOMPARE(f.medium.bytes(kDadosFile), before);
+    QVERIFY(!f.medium.has(kDadosBackupFile));
+    const bool keptAside = kind != QLatin1String("nothing new");
+    QCOMPARE(f.medium.has(kJournalDiscardedFile), keptAside);
+    if (keptAside)
+        QCOMPARE(f.medium.bytes(kJournalDiscardedFile), journal);
+}
+
+void TestProductCommands::journalThatCannotBeWritten()
+{
+    CommandFixture f;
+    QVERIFY(::openProductView(f.context(), [] {}));
+    productShown(f.state);
+    f.state.mat_prod[0].valor = 1.5;
+    f.medium.faults().failNth(Call::Write, 1, ENOSPC, kJournalFile);
+
+    const QString box = errorBoxOf([&] { ::journalCurrentProduct(f.context()); });
+
+    QCOMPARE(box, IoError::fromErrno(ENOSPC).boxText());
+    // The price is still in the table, and the next move tries again.
+    QCOMPARE(f.state.mat_prod.at(0).valor, 1.5);
+    ::journalCurrentProduct(f.context());
+    QCOMPARE(readJournal(f.medium.bytes(kJournalFile)).entries.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProductCommands)

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "commands/CommandContext.h"
+#include "commands/ProductCommands.h"
 #include "commands/SupplierCommand.h"
 #include "common/AppTitle.h"
 #include "common/CommandError.h"
@@ -164,6 +165,7 @@ void MainWindow::wireView(MainWindowControls::View view)
         c.marca->setMaxLength(dad_prod::MarcaLength);
         // A pasted price passes the rules of a typed one: "1E400" or "-5" never become a stored value.
         m_priceRule = PriceTextRule::install(c.vr_unitario);
+        m_priceRule->onRefused([this](const QString& reason) { refusePriceChange(reason); });
         for (QPushButton* button : {c.prox, c.volta, c.anterior})
             ButtonKeys::install(button);
         TypedCharFilter::install(c.vr_unitario, [this](ushort& key) { vr_unitarioKeyPress(key); });
@@ -288,8 +290,19 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::FormShow()
 {
-    if (m_state.fornecedor_ok)
+    if (m_state.fornecedor_ok) {
+        // Asked over the shown window: prices typed in a session that never reached "Voltar".
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                runCommand([this] {
+                    if (offerJournalRecovery(commandContext()))
+                        showHeader();
+                });
+            },
+            Qt::QueuedConnection);
         return;
+    }
     // Closed from the event loop: the window must finish showing before it can go away.
     m_closeAllowed = true;
     QMetaObject::invokeMethod(

@@ -69,6 +69,10 @@ public:
     void Recomear1Click();
 
     void vr_unitarioKeyPress(ushort& key);
+    // The product about to be left, journaled against a crash; a failure is shown once a visit.
+    void journalCurrentProduct();
+    // A refused key or paste in the price: a beep, and the reason in the status bar for a while.
+    void refusePriceChange(const QString& reason);
     void vr_unitarioChange();
     void marcaKeyPress(ushort& key);
     void marcaChange();
@@ -154,6 +158,7 @@ private:
     ShortcutPriority* m_shortcuts = nullptr;
     HiddenFocusGuard* m_focusGuard = nullptr;
     PriceTextRule* m_priceRule = nullptr;
+    bool m_journalFailureShown = false;
     bool m_hintsRouted = false;
     bool m_shownOnce = false;
     bool m_closeAllowed = false;

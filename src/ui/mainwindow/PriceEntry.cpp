@@ -7,9 +7,11 @@
 #include "PriceTextRule.h"
 #include "TypedCharFilter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -18,6 +20,9 @@ bool isPriceKey(ushort key)
     return key == TypedKey::Backspace || key == TypedKey::Enter || key == ',' || key == '.' ||
            (key >= '0' && key <= '9');
 }
+
+// Long enough to read a sentence, short enough not to stand over the next hint.
+constexpr int kRefusalShownMs = 5000;
 
 bool isRefusedInBrand(ushort key)
 {
@@ -29,14 +34,22 @@ bool isRefusedInBrand(ushort key)
 void MainWindow::vr_unitarioKeyPress(ushort& key)
 {
     const MainWindowControls& c = m_controls;
+    const ushort typed = key;
     if (key == TypedKey::Esc)
         c.volta->click();
     if (!isPriceKey(key))
         key = 0;
+    // "1.234" then ",": the point grouped thousands, and a Brazilian goes on to type "1.234,56".
+    if (key == ',' && !c.vr_unitario->hasSelectedText() &&
+        c.vr_unitario->cursorPosition() == c.vr_unitario->text().size()) {
+        if (const std::optional<QString> grouped = withoutThousandsPoint(c.vr_unitario->text()))
+            m_priceRule->assign(*grouped);
+    }
     if (key == TypedKey::Enter) {
         setActiveControl(c.marca);
         if (const dad_prod* row = currentRow())
             m_priceRule->assign(priceEditText(row->valor));
+        journalCurrentProduct();
     }
     // Enter never reaches the text, which now holds the price with its four decimals.
     if (key == TypedKey::Enter)
@@ -50,6 +63,14 @@ void MainWindow::vr_unitarioKeyPress(ushort& key)
         if (!priceTextWithinRules(produced))
             key = 0;
     }
+    if (key == 0 && typed != TypedKey::Esc && typed != TypedKey::Enter)
+        refusePriceChange(priceKeyRefusedText());
+}
+
+void MainWindow::refusePriceChange(const QString& reason)
+{
+    QApplication::beep();
+    m_controls.StatusBar1->showMessage(reason, kRefusalShownMs);
 }
 
 void MainWindow::vr_unitarioChange()
@@ -75,6 +96,7 @@ void MainWindow::marcaKeyPress(ushort& key)
     if (key == TypedKey::Enter) {
         setActiveControl(c.prox->isEnabled() ? c.prox : c.volta);
         marcaChange();
+        journalCurrentProduct();
     }
     if (key == TypedKey::Esc) {
         marcaChange();

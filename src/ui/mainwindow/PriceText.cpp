@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 #include "common/Conversions.h"
+#include "products/PriceReading.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ namespace {
 
 const QString kTotalMask = QStringLiteral("####,##0.00##");
 const QString kTotalHint = QStringLiteral("Valor total ofertado: R$ ");
+const QString kPriceKeyRefused = QStringLiteral("O preço aceita uma vírgula e até quatro casas decimais.");
 constexpr int kShortText = 20;
 
 bool isSeparator(QChar c)
@@ -32,6 +34,25 @@ void removeSpan(QString& text, int& cursor, qsizetype from, qsizetype count)
     text.remove(from, count);
     if (cursor > from)
         cursor = int(qMax(from, cursor - count));
+}
+
+void refuse(QString* reason, const QString& why)
+{
+    if (reason)
+        *reason = why;
+}
+
+// The edit's text for a price read elsewhere ("1234.5600"): a decimal comma, and only the decimals
+// that say something, as the supplier would have typed it.
+QString editTextFor(const QString& priceText)
+{
+    QString text = priceText;
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
 }
 
 qsizetype charactersAfterSeparator(const QString& text)
@@ -64,6 +85,23 @@ bool priceTextWithinRules(const QString& text)
     return digits <= kPriceIntegerDigits && charactersAfterSeparator(text) <= 4;
 }
 
+std::optional<QString> withoutThousandsPoint(const QString& text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0 || text.indexOf(QLatin1Char(','), point) >= 0 || text.indexOf(QLatin1Char('.'), point + 1) >= 0 ||
+        text.left(point).contains(QLatin1Char(',')))
+        return std::nullopt;
+    const QStringView after = QStringView(text).mid(point + 1);
+    if (after.size() != 3 || !std::all_of(after.cbegin(), after.cend(), isDigit))
+        return std::nullopt;
+    return QString(text).remove(point, 1);
+}
+
+QString priceKeyRefusedText()
+{
+    return kPriceKeyRefused;
+}
+
 QString textAfterTyping(const QString& text, int cursor, int selectionStart, int selectionLength, QChar typed)
 {
     QString out = text;
@@ -72,7 +110,7 @@ QString textAfterTyping(const QString& text, int cursor, int selectionStart, int
     return out.insert(qBound(0, cursor, int(out.size())), typed);
 }
 
-bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
+bool acceptPriceEdit(const QString& before, QString& after, int& cursor, QString* reason)
 {
     // The changed span: what stands between the common beginning and the common end.
     qsizetype head = 0;
@@ -87,23 +125,22 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
         return true;
 
     if (insertedLength == 1) {
-        if (!isPriceCharacter(after.at(head)))
+        if (!isPriceCharacter(after.at(head))) {
+            refuse(reason, kPriceKeyRefused);
             return false;
-    } else {
-        // Blanks, tabs and line ends that come with a copied cell go; anything else inside refuses
-        // the whole paste rather than turn "1E400", "-5" or "R$ 1.234,56" into another number.
-        qsizetype first = head;
-        qsizetype last = head + insertedLength;
-        while (first < last && after.at(first).isSpace())
-            ++first;
-        while (last > first && after.at(last - 1).isSpace())
-            --last;
-        for (qsizetype i = first; i < last; ++i) {
-            if (!isPriceCharacter(after.at(i)))
-                return false;
         }
-        removeSpan(after, cursor, last, head + insertedLength - last);
-        removeSpan(after, cursor, head, first - head);
+    } else {
+        // Pasted, dropped or committed at once: the whole text read as the spreadsheet import reads
+        // a cell, so "1.234,56" or "R$ 10,00" from another program is the same price in both, and
+        // "0.125" or "1E400" is refused with the reason rather than turned into another number.
+        const PriceReading reading = readPriceText(after);
+        if (!reading.error.isEmpty()) {
+            refuse(reason, reading.error);
+            return false;
+        }
+        after = editTextFor(reading.text);
+        cursor = int(after.size());
+        return true;
     }
 
     // Only the blanks in front, which the shown price carries, may stay.
@@ -114,7 +151,11 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor)
         if (after.at(i) == QLatin1Char(' '))
             removeSpan(after, cursor, i, 1);
     }
-    return priceTextWithinRules(after);
+    if (!priceTextWithinRules(after)) {
+        refuse(reason, kPriceKeyRefused);
+        return false;
+    }
+    return true;
 }
 
 QString lineTotalText(double quant, double valor)

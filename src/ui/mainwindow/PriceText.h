@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The texts and values of the price entry, apart from the window.
 
 // What the price edit shows for a stored price: four decimals, blanks in front to nine characters.
@@ -20,12 +22,21 @@ QString textAfterTyping(const QString& text, int cursor, int selectionStart, int
 
 // The rule of the price edit for every change of its text that the program did not make itself:
 // `after` replaces `before`, the caret at `cursor`. One character inserted is a typed key and must
-// be a digit, "," or "."; more characters at once (pasted, dropped) must be digits and separators,
-// blanks around them dropped. Blanks behind the number are dropped too, since the reading of the
-// value would stop there and take the digits as a whole number. The result must keep
-// priceTextWithinRules, judged on the whole new text, a typed-over selection included. Deleting is
-// always allowed. Returns false when the change is refused; `after` and `cursor` may be rewritten.
-bool acceptPriceEdit(const QString& before, QString& after, int& cursor);
+// be a digit, "," or "."; blanks behind the number are dropped, since the reading of the value would
+// stop there and take the digits as a whole number, and the result must keep priceTextWithinRules,
+// judged on the whole new text, a typed-over selection included. More characters at once (pasted,
+// dropped) make the whole new text be read as a spreadsheet cell is read (readPriceText) and
+// replaced by that price with a decimal comma. Deleting is always allowed. Returns false when the
+// change is refused, with the reason for the user in `reason`; `after` and `cursor` may be rewritten.
+bool acceptPriceEdit(const QString& before, QString& after, int& cursor, QString* reason = nullptr);
+
+// "1.234" followed by a typed ",": the "." was a thousands separator, and the text the comma is
+// typed into is "1234". Nullopt for any other text: its only separator must be a "." followed by
+// exactly three digits.
+std::optional<QString> withoutThousandsPoint(const QString& text);
+
+// What the status bar says when a key is refused in the price edit.
+QString priceKeyRefusedText();
 
 // The line total cut, not rounded, to two decimals, with the Brazilian separators.
 QString lineTotalText(double quant, double valor);

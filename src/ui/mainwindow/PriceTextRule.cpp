@@ -28,5 +28,10 @@ QValidator::State PriceTextRule::validate(QString& input, int& pos) const
 {
     if (m_assigning)
         return Acceptable;
-    return acceptPriceEdit(m_before, input, pos) ? Acceptable : Invalid;
+    QString reason;
+    if (acceptPriceEdit(m_before, input, pos, &reason))
+        return Acceptable;
+    if (m_onRefused)
+        m_onRefused(reason);
+    return Invalid;
 }

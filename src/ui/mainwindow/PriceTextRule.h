@@ -3,6 +3,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <functional>
+
 class QLineEdit;
 
 // Holds the price edit to the rule of acceptPriceEdit for every change the user makes, typed,
@@ -21,6 +23,9 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
+    // Told why a change was refused, so the window can say it.
+    void onRefused(std::function<void(const QString&)> handler) { m_onRefused = std::move(handler); }
+
 private:
     explicit PriceTextRule(QLineEdit* edit);
 
@@ -28,4 +33,5 @@ private:
     // The text before the change being validated: the edit already holds the new one by then.
     QString m_before;
     bool m_assigning = false;
+    std::function<void(const QString&)> m_onRefused;
 };

@@ -4,7 +4,9 @@
 
 #include "commands/CommandContext.h"
 #include "commands/ProductCommands.h"
+#include "common/CommandError.h"
 #include "common/Conversions.h"
+#include "common/Prompter.h"
 #include "products/QuotationState.h"
 #include "DescriptionBox.h"
 #include "PriceText.h"
@@ -118,11 +120,26 @@ void MainWindow::entra_dados()
     c.vr_total->setText(retira_brancos(lineTotalText(row.quant, row.valor)));
     setHint(c.vr_total, lineTotalHint(c.vr_total->text()));
 
+    productShown(m_state);
     setActiveControl(c.vr_unitario);
+}
+
+void MainWindow::journalCurrentProduct()
+{
+    try {
+        ::journalCurrentProduct(commandContext());
+    } catch (const CommandError& error) {
+        // Said once a visit of the view: the prices stay in memory and reach dados.cot at "Voltar".
+        if (!m_journalFailureShown) {
+            m_journalFailureShown = true;
+            m_prompter.errorBox(error);
+        }
+    }
 }
 
 void MainWindow::proxClick()
 {
+    journalCurrentProduct();
     if (m_state.prod_atual < m_state.qt_prod - 1)
         ++m_state.prod_atual;
     m_state.prod_sel = m_state.prod_atual;
@@ -131,6 +148,7 @@ void MainWindow::proxClick()
 
 void MainWindow::anteriorClick()
 {
+    journalCurrentProduct();
     if (m_state.prod_atual > 0)
         --m_state.prod_atual;
     m_state.prod_sel = m_state.prod_atual;
@@ -161,6 +179,7 @@ bool MainWindow::productViewOpen() const
 void MainWindow::Cotao2Click()
 {
     runCommand([this] {
+        m_journalFailureShown = false;
         if (openProductView(commandContext(), [this] { m_controls.Memo1->hide(); }))
             entra_dados();
     });

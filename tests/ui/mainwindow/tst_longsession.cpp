@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -53,6 +54,11 @@ struct Model
     int current = 0;
     QByteArray proposal; // regin.txt as the last proposal that reported success wrote it
     bool proposalWritten = false;
+    // The journal against a crash: each row's last entry since the last save that reported success,
+    // and whether a fault may have kept one from it. `shown` is the current row as the view showed it.
+    QMap<int, Row> journal;
+    bool journalInDoubt = false;
+    Row shown;
 };
 
 // Answers every box: confirmations as the test chose before the action, all else with OK.
@@ -176,6 +182,16 @@ void arrive(Model& m, int row)
     m.current = row;
     if (m.table[row].valor == 0)
         m.table[row].marca.clear();
+    m.shown = m.table[row];
+}
+
+// The view moves on from the current row: journaled when it changed since it was shown.
+void moveOn(Model& m, bool faultHit)
+{
+    if (m.table[m.current] == m.shown)
+        return;
+    m.journal.insert(m.current, m.table[m.current]);
+    m.journalInDoubt = m.journalInDoubt || faultHit;
 }
 
 QString priceText(qint64 valor)
@@ -226,6 +242,8 @@ private:
     static QString exportSheet(Session& s);
     static QString importSheet(Session& s);
     static bool savedDespiteError(Session& s, const QList<Row>& table);
+    static void startWindow(Session& s);
+    static void kill(Session& s, QString& action);
     void check(Session& s, const QString& action);
 };
 
@@ -243,6 +261,8 @@ struct TestLongSession::Session
     int failedActions = 0;
     int sheetsExported = 0;
     int sheetsImported = 0;
+    int kills = 0;
+    int journalsOffered = 0;
     QStringList suppliers{QStringLiteral("FORNECEDOR TESTE"), QStringLiteral("OUTRO FORNECEDOR"),
                           QStringLiteral("TERCEIRO LTDA")};
 
@@ -282,13 +302,9 @@ void TestLongSession::randomSession()
     s.f.setProducts(dados);
     s.model.saved = QList<Row>(kProducts);
 
-    s.window = std::make_unique<SessionWindow>(s.f.state, s.f.medium.medium(), s.prompter);
-    s.window->setProgress(&s.f.progress);
-    s.window->setReportSystem(&s.reports);
-    s.window->setSheetWindows(&s.sheets);
-    s.window->show();
-    s.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    startWindow(s);
+    if (QTest::currentTestFailed())
+        return;
 
     for (s.step = 0; s.step < actions; ++s.step) {
         act(s);
@@ -298,11 +314,64 @@ void TestLongSession::randomSession()
         }
     }
     qInfo("%d actions, %d of them ended by an injected fault, %d reports run, %d saved as PDF, %d sheets "
-          "exported, %d imported",
-          actions, s.failedActions, s.reports.runs, s.reports.saved, s.sheetsExported, s.sheetsImported);
+          "exported, %d imported, %d kills, %d of them followed by the journal's offer",
+          actions, s.failedActions, s.reports.runs, s.reports.saved, s.sheetsExported, s.sheetsImported, s.kills,
+          s.journalsOffered);
     // The faults must have reached every kind of command, not only the first.
     QVERIFY(s.failedActions > actions / 50);
     QVERIFY(s.sheetsExported > actions / 100 && s.sheetsImported > actions / 100);
+    QVERIFY(s.journalsOffered > actions / 1000);
+}
+
+void TestLongSession::startWindow(Session& s)
+{
+    s.window = std::make_unique<SessionWindow>(s.f.state, s.f.medium.medium(), s.prompter);
+    s.window->setProgress(&s.f.progress);
+    s.window->setReportSystem(&s.reports);
+    s.window->setSheetWindows(&s.sheets);
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    // The journal's offer is asked once the window has shown.
+    QCoreApplication::processEvents();
+}
+
+// Killed with the product view open: nothing more is written, and the next start offers what the
+// view moved on from. Every price journaled must come back, none other.
+void TestLongSession::kill(Session& s, QString& action)
+{
+    Model& m = s.model;
+    s.f.medium.faults().failNthOfAny(0, 0);
+    s.f.medium.faults().limitWrites(0);
+    QList<Row> expected = m.saved;
+    for (auto it = m.journal.cbegin(); it != m.journal.cend(); ++it)
+        expected[it.key()] = it.value();
+
+    s.window.reset();
+    s.f.state = QuotationState();
+    startWindow(s);
+
+    const bool offered = expected != m.saved;
+    action = offered ? QStringLiteral("kill, journal offered") : QStringLiteral("kill");
+    ++s.kills;
+    s.journalsOffered += offered ? 1 : 0;
+    if (!m.journalInDoubt) {
+        QCOMPARE(s.prompter.shown.size(), offered ? 2 : 0);
+        if (offered && s.prompter.confirmAnswer == MessageAnswer::Ok)
+            m.saved = expected;
+        QCOMPARE(rowsOf(s.f.medium.bytes(QStringLiteral("dados.cot"))), m.saved);
+    } else {
+        // A fault may have cut an entry: whatever came back is some row's saved or journaled price.
+        const QList<Row> now = rowsOf(s.f.medium.bytes(QStringLiteral("dados.cot")));
+        QCOMPARE(now.size(), kProducts);
+        for (int i = 0; i < kProducts; ++i)
+            QVERIFY(now.at(i) == m.saved.at(i) || now.at(i) == expected.at(i));
+        m.saved = now;
+    }
+    QVERIFY(!s.f.medium.has(QStringLiteral("dados.jnl")));
+    m.journal.clear();
+    m.journalInDoubt = false;
+    m.viewOpen = false;
 }
 
 // A save whose new file was renamed into place before the sync of its folder failed reports the
@@ -331,7 +400,7 @@ void TestLongSession::act(Session& s)
     }
 
     QString action;
-    const int choice = int(s.random.bounded(m.viewOpen ? 6 : 10));
+    const int choice = int(s.random.bounded(m.viewOpen ? 7 : 10));
     if (m.viewOpen) {
         switch (choice) {
         case 0:
@@ -381,7 +450,9 @@ void TestLongSession::act(Session& s)
             action = QStringLiteral("Próximo");
             QCOMPARE(c.prox->isEnabled(), m.current < kProducts - 1);
             if (c.prox->isEnabled()) {
+                const bool faultBefore = s.f.medium.faults().failedAt().has_value();
                 c.prox->click();
+                moveOn(m, !faultBefore && s.f.medium.faults().failedAt().has_value());
                 arrive(m, m.current + 1);
             }
             break;
@@ -389,16 +460,27 @@ void TestLongSession::act(Session& s)
             action = QStringLiteral("Anterior");
             QCOMPARE(c.anterior->isEnabled(), m.current > 0);
             if (c.anterior->isEnabled()) {
+                const bool faultBefore = s.f.medium.faults().failedAt().has_value();
                 c.anterior->click();
+                moveOn(m, !faultBefore && s.f.medium.faults().failedAt().has_value());
                 arrive(m, m.current - 1);
             }
             break;
+        case 5:
+            // Now and then the program is killed; otherwise the user leaves with "Voltar".
+            if (s.random.bounded(8) == 0) {
+                kill(s, action);
+                break;
+            }
+            [[fallthrough]];
         default:
             action = QStringLiteral("Voltar");
             c.volta->click();
             if (!s.prompter.errorShown()) {
                 m.saved = m.table;
                 m.viewOpen = false;
+                m.journal.clear();
+                m.journalInDoubt = false;
             } else {
                 if (savedDespiteError(s, m.table))
                     m.saved = m.table;
@@ -505,6 +587,16 @@ void TestLongSession::act(Session& s)
                 (!s.prompter.errorShown() ||
                  rowsOf(s.f.medium.bytes(QStringLiteral("dados.cot"))) == QList<Row>(kProducts)))
                 m.saved = QList<Row>(kProducts);
+            // A journal left by a view that could not save goes with the prices it held.
+            if (s.prompter.shownText(QStringLiteral("Voce deseja limpar todas as cotações?")) &&
+                s.prompter.confirmAnswer == MessageAnswer::Ok) {
+                if (s.prompter.errorShown()) {
+                    m.journalInDoubt = true;
+                } else {
+                    m.journal.clear();
+                    m.journalInDoubt = false;
+                }
+            }
             break;
         }
     }

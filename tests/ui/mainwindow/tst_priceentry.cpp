@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -33,6 +34,7 @@ private slots:
     void storedValue();
     void refusedKeys_data();
     void refusedKeys();
+    void refusedPasteSaysWhy();
     void pastedAndTypedReadBack_data();
     void pastedAndTypedReadBack();
     void enterFillsDecimalsAndMovesOn();
@@ -166,14 +168,22 @@ void TestPriceEntry::storedValue_data()
     // A second separator, "," or ".", is refused: the number rules would read it into the digits.
     QTest::newRow("second comma refused") << "1,2,3"
                                           << "1,23" << 1.23;
-    QTest::newRow("comma after point refused") << "1.234,5"
-                                               << "1.2345" << 1.2345;
+    // A "." followed by exactly three digits was a thousands separator once a "," comes: a
+    // Brazilian types "1.234,56" and means 1234,56.
+    QTest::newRow("comma after thousands point") << "1.234,5"
+                                                 << "1234,5" << 1234.5;
+    QTest::newRow("comma after point and two digits refused") << "1.23,4"
+                                                              << "1.234" << 1.234;
+    QTest::newRow("comma after point and four digits refused") << "1.2345,"
+                                                               << "1.2345" << 1.2345;
     QTest::newRow("comma after one decimal refused") << "1,5,"
                                                      << "1,5" << 1.5;
     QTest::newRow("point after comma refused") << "1,234.56"
                                                << "1,2345" << 1.2345;
     QTest::newRow("thousands point then comma") << "1.234,56"
-                                                << "1.2345" << 1.2345;
+                                                << "1234,56" << 1234.56;
+    QTest::newRow("thousands point, comma, four decimals") << "12.990,1234"
+                                                           << "12990,1234" << 12990.1234;
     // Eleven integer digits at most, so that the text shown for the price reads back to it.
     QTest::newRow("25 digits, 11 taken") << "1234567890123456789012345"
                                          << "12345678901" << 12345678901.0;
@@ -222,6 +232,23 @@ void TestPriceEntry::refusedKeys()
     f.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(price->text(), QStringLiteral("12"));
     QCOMPARE(f.state.mat_prod.at(0).valor, 12.0);
+    // Refused, and told why.
+    QCOMPARE(f.c().StatusBar1->currentMessage(),
+             QStringLiteral("O preço aceita uma vírgula e até quatro casas decimais."));
+}
+
+void TestPriceEntry::refusedPasteSaysWhy()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.openProducts());
+    QLineEdit* price = f.c().vr_unitario;
+    QApplication::clipboard()->setText(QStringLiteral("0.125"));
+    price->paste();
+    QCOMPARE(price->text(), QStringLiteral(" "));
+    QCOMPARE(f.state.mat_prod.at(0).valor, 0.0);
+    QCOMPARE(f.c().StatusBar1->currentMessage(),
+             QStringLiteral("preço ambíguo: escreva com vírgula (0,125) ou sem ponto (125)"));
 }
 
 void TestPriceEntry::pastedAndTypedReadBack_data()
@@ -248,12 +275,16 @@ void TestPriceEntry::pastedAndTypedReadBack_data()
     QTest::newRow("pasted negative") << false << ""
                                      << "-5"
                                      << " " << 0.0 << "   0,0000";
+    // A paste is read as the spreadsheet import reads a cell.
     QTest::newRow("pasted thousands and decimals") << false << ""
                                                    << "1.234,56"
-                                                   << " " << 0.0 << "   0,0000";
+                                                   << "1234,56" << 1234.56 << "1234,5600";
     QTest::newRow("pasted currency") << false << ""
                                      << "R$ 10,00"
-                                     << " " << 0.0 << "   0,0000";
+                                     << "10" << 10.0 << "  10,0000";
+    QTest::newRow("pasted ambiguous point") << false << ""
+                                            << "0.125"
+                                            << " " << 0.0 << "   0,0000";
     QTest::newRow("pasted five decimals") << false << ""
                                           << "0,12345"
                                           << " " << 0.0 << "   0,0000";
@@ -265,7 +296,7 @@ void TestPriceEntry::pastedAndTypedReadBack_data()
                                   << "1234,5678" << 1234.5678 << "1234,5678";
     QTest::newRow("pasted with point") << false << ""
                                        << "12.5"
-                                       << "12.5" << 12.5 << "  12,5000";
+                                       << " " << 0.0 << "   0,0000";
     QTest::newRow("pasted cell with tab and line end") << false << ""
                                                        << "\t7,25\r\n"
                                                        << "7,25" << 7.25 << "   7,2500";
