@@ -1,5 +1,7 @@
 #include "CommandError.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <utility>
 
@@ -25,6 +27,26 @@ QString ioErrorText(int code)
         return QStringLiteral("I/O error %1").arg(code);
     }
 }
+
+QString reasonInPortuguese(int code)
+{
+    switch (code) {
+    case IoError::FileNotFound:
+        return QStringLiteral("arquivo não encontrado");
+    case IoError::PathNotFound:
+        return QStringLiteral("pasta não encontrada");
+    case IoError::AccessDenied:
+        return QStringLiteral("acesso negado");
+    case IoError::ReadBeyondEnd:
+        return QStringLiteral("o arquivo terminou antes do esperado");
+    case IoError::DiskFull:
+        return QStringLiteral("disco cheio");
+    default:
+        return QStringLiteral("erro de entrada e saída %1").arg(code);
+    }
+}
+
+const QString kSaveFailed = QStringLiteral("Não foi possível gravar %1: %2.");
 
 } // namespace
 
@@ -79,4 +101,14 @@ IoError IoError::fromErrno(int error)
     default:
         return IoError(error);
     }
+}
+
+CommandError saveFailed(const QString& path, const CommandError& error)
+{
+    QString reason = error.text();
+    if (const auto* io = dynamic_cast<const IoError*>(&error))
+        reason = reasonInPortuguese(io->code());
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return CommandError(kSaveFailed.arg(QDir::toNativeSeparators(path), reason));
 }

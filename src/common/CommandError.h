@@ -40,3 +40,8 @@ public:
 private:
     int m_code;
 };
+
+// A file the user chose (a PDF, a signed PDF, a spreadsheet) that could not be saved: "Não foi
+// possível gravar %1: %2.", the reason in Portuguese. The boxes of the bid's own files keep the
+// platform's texts.
+CommandError saveFailed(const QString& path, const CommandError& error);

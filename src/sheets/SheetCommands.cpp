@@ -65,6 +65,7 @@ void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressRepor
     if (QFileInfo::exists(target.path) && !prompter.confirm(kSheetReplace.arg(QDir::toNativeSeparators(target.path))))
         return;
     writeExportFile(exportSheetFor(state), target, calls);
+    prompter.information(kSheetWritten.arg(QDir::toNativeSeparators(target.path)));
 }
 
 void importarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,

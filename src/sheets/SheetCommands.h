@@ -29,6 +29,7 @@ inline const QString kImportNoColumns = QStringLiteral("A planilha não tem as c
 inline const QString kImportOtherBid =
     QStringLiteral("Esta planilha foi exportada para outra licitação (processo %1). Deseja importar assim mesmo?");
 inline const QString kSheetReplace = QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?");
+inline const QString kSheetWritten = QStringLiteral("Planilha gravada: %1");
 inline const QString kReadingSheet = QStringLiteral("Lendo a planilha...");
 
 // "Exportar planilha...": converts when needed, loads the products and descriptions, asks where,

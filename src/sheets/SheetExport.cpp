@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kWriteFailed = QStringLiteral("Não foi possível gravar a planilha: %1");
-
 // A printed number ("-1.234,56") read back. Up to 15 digits the digits are an exact integer and
 // its division by a power of ten is rounded once, as the conversion of the decimal text is: the
 // same double, without the text's copies. A longer or odd text takes the general way.
@@ -123,8 +121,12 @@ void writeExportFile(const ExportSheet& sheet, const ExportTarget& target, FileS
     QString error;
     const std::optional<QByteArray> bytes = writeSheet(sheet, target.format, &error);
     if (!bytes)
-        throw CommandError(kWriteFailed.arg(error));
-    AtomicFileWriter writer(target.path, calls);
-    writer.write(*bytes);
-    writer.commit();
+        throw saveFailed(target.path, CommandError(error));
+    try {
+        AtomicFileWriter writer(target.path, calls);
+        writer.write(*bytes);
+        writer.commit();
+    } catch (const CommandError& failure) {
+        throw saveFailed(target.path, failure);
+    }
 }

@@ -187,6 +187,7 @@ void TestSheetCommands::roundTripChangesNothing()
     Bid bid;
     sample ? bid.sample() : bid.awkward();
     const QString path = bid.outPath(QStringLiteral("cotacao.") + extension);
+    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(path));
     bid.exportTo(path);
     QVERIFY(QFile::exists(path));
     QVERIFY(bid.state.mat_prod.isEmpty()); // unloaded at the end
@@ -301,12 +302,14 @@ void TestSheetCommands::exportReplacesOnlyWhenConfirmed()
     QCOMPARE(bid.windows.suggested, QStringList{QStringLiteral("cotacao-045-20-26.xlsx")});
 
     bid.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, question, MessageAnswer::Ok);
+    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(path));
     bid.exportTo(path);
     QVERIFY(fileBytes(path).startsWith("\xEF\xBB\xBF") || fileBytes(path).contains(";"));
     QVERIFY2(bid.prompter.done(), qPrintable(bid.prompter.report()));
 
     // A name typed without an extension is an xlsx; the question names the file really written.
     const QString bare = bid.outPath(QStringLiteral("nova"));
+    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(bare + QStringLiteral(".xlsx")));
     bid.exportTo(bare);
     QVERIFY(fileBytes(bare + QStringLiteral(".xlsx")).startsWith("PK"));
     QVERIFY(!QFile::exists(bare));
@@ -323,7 +326,7 @@ void TestSheetCommands::exportFailureKeepsOlderFile()
         FaultyCalls calls;
         calls.failNth(call, 1, ENOSPC);
         const QString box = errorBoxOf([&] { bid.exportTo(path, calls); });
-        QVERIFY2(!box.isEmpty(), qPrintable(describe(call)));
+        QCOMPARE(box, QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(path));
         QVERIFY(calls.failedAt().has_value());
         QCOMPARE(fileBytes(path), QByteArray("antiga"));
         QCOMPARE(QDir(bid.out.path()).entryList(QDir::Files), QStringList{QStringLiteral("cotacao.xlsx")});

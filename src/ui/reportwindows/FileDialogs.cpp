@@ -6,8 +6,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+const QString kLastFolderKey = QStringLiteral("ultimaPasta/");
+
+} // namespace
 
 QString documentsFolder()
 {
@@ -29,10 +36,18 @@ QString runFileDialog(QFileDialog& dialog, QWidget* parent)
             edit->selectAll();
         }
     });
+    // Each kind of file opens where the user last took or put one of its kind.
+    QSettings settings;
+    const QString folderKey = kLastFolderKey + dialog.objectName();
+    const QString lastFolder = settings.value(folderKey).toString();
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        dialog.setDirectory(lastFolder);
     const int answer = dialog.exec();
     if (parent)
         parent->activateWindow();
     if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings.setValue(folderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
 }

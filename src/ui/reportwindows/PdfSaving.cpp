@@ -40,6 +40,9 @@ QString savePdfInteractively(const RecordedReport& report, const QString& fileNa
         return QString();
     try {
         saveReportPdf(report, title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : title, path);
+    } catch (const IoError& error) {
+        prompter.errorBox(saveFailed(path, error));
+        return QString();
     } catch (const CommandError& error) {
         prompter.errorBox(error);
         return QString();

@@ -1,5 +1,6 @@
 #include "SheetDialogs.h"
 
+#include "sheets/SheetData.h"
 #include "FileDialogs.h"
 #include "ImportSummaryDialog.h"
 
@@ -12,6 +13,7 @@ const QString kImportTitle = QStringLiteral("Importar planilha");
 const QStringList kExportFilters = {QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"),
                                     QStringLiteral("Planilha do LibreOffice (*.ods)"),
                                     QStringLiteral("Texto separado por ponto e vírgula (*.csv)")};
+const QStringList kExportSuffixes = {QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".csv")};
 const QString kImportFilter = QStringLiteral("Planilhas (*.xlsx *.ods *.csv)");
 
 } // namespace
@@ -26,7 +28,13 @@ QString SheetDialogs::askExportFile(const QString& suggestedName)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(kExportFilters);
     dialog.selectFile(suggestedName);
-    return runFileDialog(dialog, m_parent);
+    QString chosen = runFileDialog(dialog, m_parent);
+    // A name typed without an extension takes the one of the format chosen in the list.
+    if (!chosen.isEmpty() && !sheetFormatForFileName(chosen)) {
+        const qsizetype filter = kExportFilters.indexOf(dialog.selectedNameFilter());
+        chosen += kExportSuffixes.value(filter, kExportSuffixes.front());
+    }
+    return chosen;
 }
 
 QString SheetDialogs::askImportFile()

@@ -43,6 +43,9 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
     try {
         saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title,
                          signer->certificate(), reason, location, path, QDateTime::currentDateTime());
+    } catch (const IoError& error) {
+        prompter.errorBox(saveFailed(path, error));
+        return QString();
     } catch (const CommandError& error) {
         prompter.errorBox(error);
         return QString();

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -114,10 +115,13 @@ void TestSheetMenu::hintsWhileHighlighted()
 
 void TestSheetMenu::exportThroughTheWindow()
 {
+    // A first export: the dialog opens in the documents folder.
+    QSettings().remove(QStringLiteral("ultimaPasta"));
     WindowFixture f;
     QVERIFY(f.open());
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("minha-cotacao.ods"));
+    f.prompter.expect(MessageKind::Information, QStringLiteral("Planilha gravada: %1").arg(path));
     QString offered;
     QString title;
     QStringList filters;
@@ -151,6 +155,25 @@ void TestSheetMenu::exportThroughTheWindow()
     QVERIFY(written.readAll().contains("application/vnd.oasis.opendocument.spreadsheet"));
     QVERIFY(f.state.mat_prod.isEmpty());
     QVERIFY(!f.progress.visible());
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+
+    // The next one opens where the last went, and a name typed without an extension takes the one
+    // of the format chosen in the list.
+    const QString bare = out.filePath(QStringLiteral("segunda"));
+    f.prompter.expect(MessageKind::Information, QStringLiteral("Planilha gravada: %1.csv").arg(bare));
+    ModalSteps again;
+    again.then(QStringLiteral("exportSheetDialog"), [&](QWidget* dialog) {
+        auto* files = static_cast<QFileDialog*>(dialog);
+        startFolder = files->directory().absolutePath();
+        files->selectNameFilter(files->nameFilters().at(2));
+        typePath(dialog, QStringLiteral("segunda"));
+    });
+    f.key(Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() == f.c().cotacaoMenu);
+    QTest::keyClick(f.c().cotacaoMenu, Qt::Key_E);
+    QTRY_VERIFY2(again.done(), qPrintable(again.trace().join(QLatin1Char(','))));
+    QTRY_VERIFY(QFile::exists(bare + QStringLiteral(".csv")));
+    QCOMPARE(QDir(startFolder).canonicalPath(), QDir(out.path()).canonicalPath());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 

@@ -472,12 +472,13 @@ void TestReportComponent::failedSaveKeepsTheOlderFile()
     RecordingCanvas canvas(job.orientation);
     job.print(canvas);
     const QString failure = errorBoxOf([&] { saveReportPdf(canvas.report(), QStringLiteral("x"), path); });
-    QVERIFY(!failure.isEmpty());
+    QCOMPARE(failure, QStringLiteral("Disk full."));
 
     ScriptedPrompter prompter;
     prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel,
                     QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(path), MessageAnswer::Ok);
-    prompter.expect(MessageKind::Error, failure);
+    // The box of a file the user chose names it, and says why in Portuguese.
+    prompter.expect(MessageKind::Error, QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(path));
     ReportComponent component(prompter, nullptr);
     component.setPrinterCheck([] { return false; });
     ModalSteps steps;
