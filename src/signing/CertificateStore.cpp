@@ -22,7 +22,7 @@ const QString kSemBanco = QStringLiteral(
     "com modutil (veja \"Assinar a proposta\" no manual).");
 const QString kBancoIlegivel = QStringLiteral("Não foi possível abrir o banco de certificados em %1.");
 
-// Settled at the first question: poppler opens NSS only once per process.
+// Settled once NSS has been opened: poppler opens it only once per process.
 QString& openedReason()
 {
     static QString reason;
@@ -82,12 +82,16 @@ QString open(const QString& folder)
         return openedReason();
     opened() = true;
     QString& reason = openedReason();
+    reason.clear();
     if (!Poppler::hasNSSSupport()) {
         reason = kSemNss;
         return reason;
     }
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo::exists(folder + QStringLiteral("/cert9.db"))) {
+        // Not settled: NSS is still closed, and a database the user makes while the program runs
+        // is found the next time a preview asks.
+        opened() = false;
         reason = kSemBanco.arg(shown);
         return reason;
     }

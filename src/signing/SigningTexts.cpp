@@ -14,6 +14,8 @@ const QString kOutroTitular =
     QStringLiteral("O certificado é de %1, não do fornecedor cadastrado (%2). Deseja assinar assim mesmo?");
 const QString kAssinadoPor = QStringLiteral("Assinado digitalmente por %1 — %2 — %3");
 const QString kMotivo = QStringLiteral("Proposta de preços — processo %1");
+const QString kMotivoRelatorio = QStringLiteral("%1 — processo %2");
+const QString kProposalTitle = QStringLiteral("Proposta final");
 
 QString date(const QDateTime& moment)
 {
@@ -56,9 +58,11 @@ QString signatureBoxText(const SigningCertificate& certificate, const QDateTime&
     return kAssinadoPor.arg(certificate.holder, number, moment);
 }
 
-QString defaultSigningReason(const QString& processo)
+QString defaultSigningReason(const QString& processo, const QString& reportTitle)
 {
-    return kMotivo.arg(processo.trimmed());
+    if (reportTitle.isEmpty() || reportTitle == kProposalTitle)
+        return kMotivo.arg(processo.trimmed());
+    return kMotivoRelatorio.arg(reportTitle, processo.trimmed());
 }
 
 QString signedPdfFileName(const QString& reportFileName)

@@ -16,8 +16,9 @@ QString otherHolderQuestion(const SigningCertificate& certificate, const QString
 // The text of the visible signature box.
 QString signatureBoxText(const SigningCertificate& certificate, const QDateTime& when);
 
-// The reason offered for signing a proposal of this bid process.
-QString defaultSigningReason(const QString& processo);
+// The reason offered for signing a report of this bid process: the proposal's, or, for another
+// report, its title ("Conferência de preços — processo %1").
+QString defaultSigningReason(const QString& processo, const QString& reportTitle = QString());
 
 // The name offered for the signed copy of a report saved as `reportFileName`.
 QString signedPdfFileName(const QString& reportFileName);

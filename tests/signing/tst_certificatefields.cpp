@@ -301,6 +301,12 @@ void TestCertificateFields::namesAndTexts()
     QCOMPARE(signedPdfFileName(QStringLiteral("conferencia.pdf")), QStringLiteral("conferencia-assinada.pdf"));
     QCOMPARE(defaultSigningReason(QStringLiteral(" 123/2026 ")),
              QStringLiteral("Proposta de preços — processo 123/2026"));
+    QCOMPARE(defaultSigningReason(QStringLiteral("123/2026"), QStringLiteral("Proposta final")),
+             QStringLiteral("Proposta de preços — processo 123/2026"));
+    QCOMPARE(defaultSigningReason(QStringLiteral("123/2026"), QStringLiteral("Conferência de preços")),
+             QStringLiteral("Conferência de preços — processo 123/2026"));
+    QCOMPARE(defaultSigningReason(QStringLiteral("123/2026"), QStringLiteral("Listagem de produtos")),
+             QStringLiteral("Listagem de produtos — processo 123/2026"));
     const QDateTime when = QDateTime(QDate(2026, 12, 15), QTime(14, 30)).toUTC();
     QCOMPARE(signatureBoxText(certificate(QStringLiteral("11222333000181")), when),
              QStringLiteral("Assinado digitalmente por EMPRESA TESTE LTDA — CNPJ 11.222.333/0001-81 — 15/12/2026 "

@@ -31,12 +31,25 @@ bool mayReplace(const QString& path, Prompter& prompter)
                QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)));
 }
 
+QString askPdfFileNameToWrite(const QString& title, const QString& objectName, const QString& fileName,
+                              Prompter& prompter, QWidget* parent)
+{
+    QString offered = fileName;
+    for (;;) {
+        const QString path = askPdfFileName(title, objectName, offered, parent);
+        if (path.isEmpty() || mayReplace(path, prompter))
+            return path;
+        // Not that file: the user picks another name, not the whole command again.
+        offered = QFileInfo(path).fileName();
+    }
+}
+
 QString savePdfInteractively(const RecordedReport& report, const QString& fileName, Prompter& prompter, QWidget* parent,
                              const QString& title)
 {
-    const QString path =
-        askPdfFileName(QStringLiteral("Salvar PDF"), QStringLiteral("savePdfDialog"), fileName, parent);
-    if (path.isEmpty() || !mayReplace(path, prompter))
+    const QString path = askPdfFileNameToWrite(QStringLiteral("Salvar PDF"), QStringLiteral("savePdfDialog"), fileName,
+                                               prompter, parent);
+    if (path.isEmpty())
         return QString();
     try {
         saveReportPdf(report, title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : title, path);

@@ -20,3 +20,8 @@ QString askPdfFileName(const QString& title, const QString& objectName, const QS
 
 // True when nothing is at `path` or the user agreed to replace it.
 bool mayReplace(const QString& path, Prompter& prompter);
+
+// askPdfFileName until the name chosen is new or its replacing agreed: "Cancelar" on the replace
+// question goes back to the dialog. An empty text when the dialog is cancelled.
+QString askPdfFileNameToWrite(const QString& title, const QString& objectName, const QString& fileName,
+                              Prompter& prompter, QWidget* parent);

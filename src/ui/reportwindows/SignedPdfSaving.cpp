@@ -26,7 +26,7 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
     QString location;
     {
         SigningDialog dialog(CertificateStore::signingCertificates(), context.fornecedorCnpjCpf, context.processo,
-                             prompter, parent);
+                             prompter, parent, context.title);
         const int answer = dialog.exec();
         if (parent)
             parent->activateWindow();
@@ -36,9 +36,10 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
         reason = dialog.reason();
         location = dialog.location();
     }
-    const QString path = askPdfFileName(QStringLiteral("Salvar PDF assinado"), QStringLiteral("saveSignedPdfDialog"),
-                                        signedPdfFileName(fileName), parent);
-    if (path.isEmpty() || !mayReplace(path, prompter))
+    const QString path =
+        askPdfFileNameToWrite(QStringLiteral("Salvar PDF assinado"), QStringLiteral("saveSignedPdfDialog"),
+                              signedPdfFileName(fileName), prompter, parent);
+    if (path.isEmpty())
         return QString();
     try {
         saveSignedReport(report, context.title.isEmpty() ? QString::fromLatin1(kPrintJobTitle) : context.title,

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace {
@@ -30,6 +32,9 @@ constexpr int kFileRow = -1;
 
 const QString kSemSenha = QStringLiteral("(este certificado não tem senha)");
 const QString kNoComputador = QStringLiteral("este computador");
+const QString kVencidoEm = QStringLiteral("vencido em %1");
+const QString kValidoAPartirDe = QStringLiteral("válido a partir de %1");
+const QString kInformeASenha = QStringLiteral("Informe a senha.");
 
 // The supplier's own certificate to start with: one that may sign today, then one that needs no
 // password, then the one that lasts longest. -1 when none is the supplier's.
@@ -55,7 +60,7 @@ int supplierCertificate(const QList<SigningCertificate>& certificates, const QSt
 } // namespace
 
 SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QString& registeredCnpjCpf,
-                             const QString& processo, Prompter& prompter, QWidget* parent)
+                             const QString& processo, Prompter& prompter, QWidget* parent, const QString& reportTitle)
     : QDialog(parent), m_certificates(std::move(certificates)), m_registered(registeredCnpjCpf), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("signingDialog"));
@@ -72,13 +77,30 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     m_list->setHeaderLabels({QStringLiteral("Titular"), QStringLiteral("CNPJ / CPF"), QStringLiteral("Emissor"),
                              QStringLiteral("Válido até"), QStringLiteral("Guardado em")});
     listLabel->setBuddy(m_list);
-    for (int i = 0; i < m_certificates.size(); ++i) {
+    // Certificates that cannot sign today are said so and come last: the supplier looks for the one
+    // that works, not through last year's.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<int> order(m_certificates.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto outOfDate = [&](int i) {
+        const SigningCertificate& c = m_certificates.at(i);
+        return c.validUntil < now || (c.validFrom.isValid() && c.validFrom > now);
+    };
+    std::stable_partition(order.begin(), order.end(), [&](int i) { return !outOfDate(i); });
+    for (const int i : std::as_const(order)) {
         const SigningCertificate& certificate = m_certificates.at(i);
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(0, certificate.holder);
         item->setText(1, formatCnpjCpf(certificate.cnpjCpf()));
         item->setText(2, certificate.issuer);
-        item->setText(3, certificate.validUntil.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+        const QString until = certificate.validUntil.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+        if (certificate.validUntil < now)
+            item->setText(3, kVencidoEm.arg(until));
+        else if (certificate.validFrom.isValid() && certificate.validFrom > now)
+            item->setText(
+                3, kValidoAPartirDe.arg(certificate.validFrom.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
+        else
+            item->setText(3, until);
         item->setText(4, certificate.inUserDatabase ? kNoComputador : certificate.token);
         item->setData(0, kIndexRole, i);
     }
@@ -92,7 +114,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("senha"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_reason = new QLineEdit(defaultSigningReason(processo), this);
+    m_reason = new QLineEdit(defaultSigningReason(processo, reportTitle), this);
     m_reason->setObjectName(QStringLiteral("motivo"));
     m_location = new QLineEdit(this);
     m_location->setObjectName(QStringLiteral("local"));
@@ -134,8 +156,15 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     connect(buttons, &QDialogButtonBox::rejected, this, &SigningDialog::reject);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &SigningDialog::selectionChanged);
 
-    if (m_list->topLevelItemCount() > 0)
-        m_list->setCurrentItem(m_list->topLevelItem(qMax(0, supplierCertificate(m_certificates, m_registered))));
+    if (m_list->topLevelItemCount() > 0) {
+        const int chosen = supplierCertificate(m_certificates, m_registered);
+        QTreeWidgetItem* current = m_list->topLevelItem(0);
+        for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+            if (m_list->topLevelItem(row)->data(0, kIndexRole).toInt() == chosen)
+                current = m_list->topLevelItem(row);
+        }
+        m_list->setCurrentItem(current);
+    }
     selectionChanged();
     resize(qMax(720, sizeHint().width()), 380);
     m_list->setFocus();
@@ -231,6 +260,12 @@ void SigningDialog::accept()
     const int index = selectedIndex();
     if (index < kFileRow)
         return;
+    if (m_password->isEnabled() && m_password->text().isEmpty()) {
+        m_prompter.error(kInformeASenha);
+        activateWindow();
+        m_password->setFocus();
+        return;
+    }
     QString typed = m_password->text();
     m_password->clear();
     Secret password(typed);

@@ -22,8 +22,9 @@ class SigningDialog : public QDialog
     Q_OBJECT
 
 public:
+    // `reportTitle` chooses the reason offered (the proposal's when empty).
     SigningDialog(QList<SigningCertificate> certificates, const QString& registeredCnpjCpf, const QString& processo,
-                  Prompter& prompter, QWidget* parent = nullptr);
+                  Prompter& prompter, QWidget* parent = nullptr, const QString& reportTitle = QString());
     ~SigningDialog() override;
 
     std::unique_ptr<Signer> takeSigner();

@@ -166,6 +166,7 @@ void TestSignedPdf::dialogOpensOnTheSuppliersCertificate()
     component.setPrinterCheck([] { return false; });
     QString title, selectedHolder, selectedNumber, reason, location;
     QStringList holders;
+    QStringList validity;
     bool passwordEnabled = true;
     bool signIsDefault = false;
     ModalSteps steps;
@@ -176,8 +177,10 @@ void TestSignedPdf::dialogOpensOnTheSuppliersCertificate()
               [&](QWidget* dialog) {
                   title = dialog->windowTitle();
                   auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("certificados"));
-                  for (int i = 0; i < list->topLevelItemCount(); ++i)
+                  for (int i = 0; i < list->topLevelItemCount(); ++i) {
                       holders.append(list->topLevelItem(i)->text(0));
+                      validity.append(list->topLevelItem(i)->text(3));
+                  }
                   selectedHolder = list->currentItem()->text(0);
                   selectedNumber = list->currentItem()->text(1);
                   passwordEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("senha"))->isEnabled();
@@ -192,6 +195,19 @@ void TestSignedPdf::dialogOpensOnTheSuppliersCertificate()
 
     QVERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
     QCOMPARE(title, QStringLiteral("Assinar PDF"));
+    // Those that cannot sign today are marked and listed last.
+    QCOMPARE(holders.size(), 7);
+    const QStringList lastTwo = {holders.at(5) + QLatin1Char('|') + validity.at(5),
+                                 holders.at(6) + QLatin1Char('|') + validity.at(6)};
+    QVERIFY2(lastTwo.contains(QStringLiteral("EMPRESA VENCIDA LTDA|vencido em 15/03/2022")),
+             qPrintable(lastTwo.join(QLatin1Char(','))));
+    QVERIFY2(std::any_of(lastTwo.cbegin(), lastTwo.cend(),
+                         [](const QString& row) {
+                             return row.startsWith(QStringLiteral("EMPRESA FUTURA LTDA|válido a partir de "));
+                         }),
+             qPrintable(lastTwo.join(QLatin1Char(','))));
+    for (qsizetype i = 0; i < 5; ++i)
+        QVERIFY2(validity.at(i).front().isDigit(), qPrintable(validity.join(QLatin1Char('|'))));
     holders.sort();
     QCOMPARE(holders,
              (QStringList{"EMPRESA CIFRA LTDA", "EMPRESA FUTURA LTDA", "EMPRESA TESTE LTDA", "EMPRESA TESTE LTDA",
@@ -311,6 +327,7 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing_data()
     QTest::newRow("Esc in the save dialog") << "save";
     QTest::newRow("keep the older file") << "replace";
     QTest::newRow("Cancelar in the file dialog, then Cancelar") << "file";
+    QTest::newRow("no password for the card, then Cancelar") << "empty password";
 }
 
 void TestSignedPdf::refusalsAndCancelsWriteNothing()
@@ -326,6 +343,8 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing()
     ScriptedPrompter prompter;
     if (step == QLatin1String("expired"))
         prompter.expect(MessageKind::Error, QStringLiteral("O certificado venceu em 15/03/2022."));
+    if (step == QLatin1String("empty password"))
+        prompter.expect(MessageKind::Error, QStringLiteral("Informe a senha."));
     if (step == QLatin1String("other"))
         prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel,
                         QStringLiteral("O certificado é de OUTRA EMPRESA SA (99.888.777/0001-66), não do fornecedor "
@@ -347,9 +366,22 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing()
     } else if (step == QLatin1String("expired") || step == QLatin1String("other")) {
         steps.then(QStringLiteral("signingDialog"), [&](QWidget* dialog) {
             if (step == QLatin1String("expired"))
-                selectRowEnding(dialog, QStringLiteral("EMPRESA VENCIDA LTDA"), QStringLiteral("15/03/2022"));
+                selectRowEnding(dialog, QStringLiteral("EMPRESA VENCIDA LTDA"),
+                                QStringLiteral("vencido em 15/03/2022"));
             else
                 selectRow(dialog, QStringLiteral("OUTRA EMPRESA SA"), QStringLiteral("99.888.777/0001-66"));
+            clickChild(dialog, "btnAssinar");
+            stayedOpen = dialog->isVisible();
+            clickChild(dialog, "btnCancelar");
+        });
+    } else if (step == QLatin1String("empty password")) {
+        steps.then(QStringLiteral("signingDialog"), [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("certificados"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                list->setCurrentItem(list->topLevelItem(i));
+                if (dialog->findChild<QLineEdit*>(QStringLiteral("senha"))->isEnabled())
+                    break;
+            }
             clickChild(dialog, "btnAssinar");
             stayedOpen = dialog->isVisible();
             clickChild(dialog, "btnCancelar");
@@ -370,6 +402,10 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing()
                 else
                     typeFileName(dialog, path);
             });
+        // Cancelar on the replace question: back to the save dialog, for another name or Esc.
+        if (step == QLatin1String("replace"))
+            steps.then(QStringLiteral("saveSignedPdfDialog"),
+                       [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     }
     steps.then(QStringLiteral("reportPreview"), [](QWidget* preview) { QTest::keyClick(preview, Qt::Key_Escape); });
     int runs = 0;
@@ -377,7 +413,8 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing()
 
     QVERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));
-    if (step == QLatin1String("expired") || step == QLatin1String("other") || step == QLatin1String("file"))
+    if (step == QLatin1String("expired") || step == QLatin1String("other") || step == QLatin1String("file") ||
+        step == QLatin1String("empty password"))
         QVERIFY(stayedOpen);
     if (step == QLatin1String("replace")) {
         QFile file(path);
