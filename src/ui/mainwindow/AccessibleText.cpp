@@ -126,6 +126,21 @@ private:
     PreviewPageView* view() const { return static_cast<PreviewPageView*>(widget()); }
 };
 
+class CaptionedComboAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (t == QAccessible::Value)
+            return static_cast<QComboBox*>(widget())->currentText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -134,6 +149,8 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
         return new ValueLabelAccessible(static_cast<QLabel*>(object));
     if (className == QLatin1String("DescriptionBox"))
         return new DescriptionBoxAccessible(static_cast<DescriptionBox*>(object));
+    if (className == QLatin1String("CaptionedComboBox"))
+        return new CaptionedComboAccessible(static_cast<QComboBox*>(object));
     if (className == QLatin1String("PreviewPageView"))
         return new PreviewPageAccessible(static_cast<PreviewPageView*>(object));
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QString>
 
@@ -18,6 +19,16 @@ class ValueLabel : public QLabel
 
 public:
     using QLabel::QLabel;
+};
+
+// A list box of choices announced by its caption (its accessible name) with the choice as its value.
+// Qt on Linux names a combo box by its current text, so "Zoom inicial" was heard as "100 %".
+class CaptionedComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
 };
 
 // Makes Qt ask this program first for the accessible interface of its own controls. Called before

@@ -99,6 +99,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
         layout->addWidget(plainLabel(kAlteracoesTitulo, "changesTitle", this));
         auto* table = new QTableView(this);
         table->setObjectName(QStringLiteral("changes"));
+        table->setAccessibleName(QStringLiteral("Alterações"));
         table->setModel(new ChangesModel(plan, table));
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,6 +111,11 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
         table->setColumnWidth(0, 60);
         table->setColumnWidth(1, 200);
         table->setColumnWidth(4, 150);
+        // The largest price, 11 digits and 4 decimals, read whole in both price columns.
+        const int priceWidth = table->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999.999,9999")) +
+                               4 * table->fontMetrics().averageCharWidth();
+        table->setColumnWidth(2, priceWidth);
+        table->setColumnWidth(3, priceWidth);
         table->setWordWrap(false);
         layout->addWidget(table, 3);
     }
@@ -121,6 +127,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
             lines.append(kErroLinha.arg(error.sheetRow).arg(error.reason));
         auto* errors = new QPlainTextEdit(this);
         errors->setObjectName(QStringLiteral("errors"));
+        errors->setAccessibleName(QStringLiteral("Linhas com erro"));
         errors->setReadOnly(true);
         errors->setLineWrapMode(QPlainTextEdit::NoWrap);
         errors->setPlainText(lines.join(QLatin1Char('\n')));

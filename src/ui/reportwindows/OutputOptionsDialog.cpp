@@ -98,7 +98,8 @@ OutputOptionsDialog::OutputOptionsDialog(QPrinter& printer, const OutputOptions&
     printerLayout->addRow(m_duplex);
 
     auto* previewBox = new QGroupBox(QStringLiteral("Visualização"), this);
-    m_zoom = new QComboBox(previewBox);
+    installAccessibleInterfaces();
+    m_zoom = new CaptionedComboBox(previewBox);
     m_zoom->setObjectName(QStringLiteral("previewZoom"));
     const QList<PreviewZoom> zooms = zoomChoices();
     for (const PreviewZoom& zoom : zooms)
@@ -106,6 +107,8 @@ OutputOptionsDialog::OutputOptionsDialog(QPrinter& printer, const OutputOptions&
     m_zoom->setCurrentIndex(qMax(0, int(zooms.indexOf(initial.zoom))));
     auto* zoomLabel = new QLabel(QStringLiteral("&Zoom inicial:"), previewBox);
     zoomLabel->setBuddy(m_zoom);
+    // A combo box is announced by its value unless it has a name: the caption says what it is.
+    m_zoom->setAccessibleName(QStringLiteral("Zoom inicial"));
     auto* previewLayout = new QFormLayout(previewBox);
     previewLayout->addRow(zoomLabel, m_zoom);
 

@@ -71,6 +71,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     listLabel->setTextFormat(Qt::PlainText);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("certificados"));
+    m_list->setAccessibleName(QStringLiteral("Certificados"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);

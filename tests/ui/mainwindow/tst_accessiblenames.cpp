@@ -4,13 +4,16 @@
 #include "common/AppTitle.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
+#include "sheets/ImportPlan.h"
 #include "DescriptionBox.h"
+#include "ImportSummaryDialog.h"
 #include "MessageBoxPrompter.h"
 #include "OutputOptionsDialog.h"
 #include "PreviewPageView.h"
 #include "ProgressWindow.h"
 #include "ReportPreview.h"
 #include "ReportStatusWindow.h"
+#include "SigningDialog.h"
 #include "SupplierDialog.h"
 
 #include <QAccessible>
@@ -20,6 +23,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -62,7 +66,9 @@ QStringList unnamedControls(QAccessibleInterface* object)
     };
     const QString name = object->text(QAccessible::Name).trimmed();
     const QString objectName = object->object() ? object->object()->objectName() : QString();
-    if ((mustBeNamed.contains(object->role()) || state.focusable) &&
+    // A table cell is read by its content, and an empty cell has none.
+    const bool cell = object->role() == QAccessible::Cell;
+    if ((mustBeNamed.contains(object->role()) || (state.focusable && !cell)) &&
         (name.isEmpty() || (!objectName.isEmpty() && name == objectName)))
         faults << QStringLiteral("%1 (role %2) named \"%3\"").arg(objectName, roleName(object->role()), name);
     for (int i = 0; i < object->childCount(); ++i) {
@@ -197,6 +203,31 @@ void TestAccessibleNames::supplierDialogAndSmallWindows()
     QCOMPARE(accessibleOf(&options, QStringLiteral("printerName"))->text(QAccessible::Name),
              QStringLiteral("Impressora"));
     QCOMPARE(accessibleOf(&options, QStringLiteral("copies"))->text(QAccessible::Name), QStringLiteral("Cópias:"));
+    // Named by its caption, not by the value it holds.
+    QCOMPARE(accessibleOf(&options, QStringLiteral("previewZoom"))->text(QAccessible::Name),
+             QStringLiteral("Zoom inicial"));
+
+    ImportPlan plan;
+    ImportChange change;
+    change.codigo = 7;
+    change.nome = QStringLiteral("CANETA");
+    change.valorDepois = 99999999999.9999;
+    plan.changes.append(change);
+    plan.errors.append({3, QStringLiteral("marca sem preço")});
+    ImportSummaryDialog summary(plan, nullptr);
+    summary.show();
+    QCOMPARE(accessibleOf(&summary, QStringLiteral("changes"))->text(QAccessible::Name), QStringLiteral("Alterações"));
+    QCOMPARE(accessibleOf(&summary, QStringLiteral("errors"))->text(QAccessible::Name),
+             QStringLiteral("Linhas com erro"));
+    // The largest price reads whole in its column.
+    auto* changes = summary.findChild<QTableView*>(QStringLiteral("changes"));
+    QVERIFY(changes->columnWidth(3) >
+            changes->fontMetrics().horizontalAdvance(changes->model()->index(0, 3).data().toString()));
+
+    SigningDialog signing({}, QString(), QStringLiteral("1/2026"), prompter);
+    signing.show();
+    QCOMPARE(accessibleOf(&signing, QStringLiteral("certificados"))->text(QAccessible::Name),
+             QStringLiteral("Certificados"));
 
     ReportStatusWindow status;
     status.show();
@@ -212,7 +243,8 @@ void TestAccessibleNames::supplierDialogAndSmallWindows()
              QStringLiteral("Aumentar o zoom"));
     QCOMPARE(accessibleOf(&preview, QStringLiteral("zoomText"))->text(QAccessible::Name), QStringLiteral("Zoom"));
 
-    for (QWidget* window : std::initializer_list<QWidget*>{&supplier, &progress, &options, &status, &preview}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{&supplier, &progress, &options, &status, &preview, &summary, &signing}) {
         const QStringList faults = unnamedControls(QAccessible::queryAccessibleInterface(window));
         QVERIFY2(faults.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') + faults.join('\n')));
     }
