@@ -259,5 +259,11 @@ std::optional<QByteArray> writeCsv(const ExportSheet& sheet, QString* /*error*/)
                            row.valor == 0 ? QString() : decimalText(row.valor, 4), ExportLayout::cellText(row.marca),
                            decimalText(row.total, 2), ExportLayout::cellText(row.descricao)});
     }
+    if (!sheet.rows.isEmpty()) {
+        QStringList total(headings.size());
+        total.front() = ExportLayout::totalLabel();
+        total[ExportLayout::kTotalColumn] = decimalText(ExportLayout::totalOfRows(sheet.rows), 2);
+        appendRecord(out, total);
+    }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }

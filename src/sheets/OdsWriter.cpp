@@ -354,9 +354,12 @@ QByteArray contentHead(const ExportSheet& sheet)
         xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
         xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("co%1").arg(column + 1));
     }
+    // Header rows are printed again on every page.
+    xml.writeStartElement(kTable, QStringLiteral("table-header-rows"));
     xml.writeStartElement(kTable, QStringLiteral("table-row"));
     for (const QString& heading : ExportLayout::headings())
         writeTextCell(xml, QStringLiteral("heading"), heading);
+    xml.writeEndElement();
     xml.writeEndElement();
 
     return out;
@@ -391,6 +394,19 @@ QByteArray contentXml(const ExportSheet& sheet)
         rows.raw("</table:table-row>");
         ++rowNumber;
     }
+    if (!sheet.rows.isEmpty()) {
+        rows.raw("<table:table-row>");
+        writeTextCell(rows, R"(table:style-name="heading")", ExportLayout::totalLabel());
+        rows.raw(R"(<table:table-cell table:number-columns-repeated="5"/>)");
+        const double total = ExportLayout::totalOfRows(sheet.rows);
+        rows.raw(R"(<table:table-cell table:style-name="total" table:formula="of:=SUM([.G2:.G)");
+        rows.integer(rowNumber - 1);
+        rows.raw(R"x(])" office:value-type="float" office:value=")x");
+        appendShortest(rows, total);
+        rows.raw(R"("><text:p>)");
+        appendBrazilian(rows, total, 2);
+        rows.raw("</text:p></table:table-cell></table:table-row>");
+    }
     rows.raw("</table:table></office:spreadsheet></office:body></office:document-content>\n");
     return rows.take();
 }
@@ -413,6 +429,9 @@ QByteArray stylesXml()
     xml.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("landscape"));
     xml.writeAttribute(kFo, QStringLiteral("page-width"), QStringLiteral("29.7cm"));
     xml.writeAttribute(kFo, QStringLiteral("page-height"), QStringLiteral("21cm"));
+    // One page wide, as many pages tall as the products need.
+    xml.writeAttribute(kStyle, QStringLiteral("scale-to-X"), QStringLiteral("1"));
+    xml.writeAttribute(kStyle, QStringLiteral("scale-to-Y"), QStringLiteral("0"));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeStartElement(kOffice, QStringLiteral("master-styles"));

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 std::optional<SheetFormat> sheetFormatForFileName(const QString& fileName)
 {
     if (fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -60,6 +63,27 @@ QStringList headings()
 QString title(const QString& processo)
 {
     return QStringLiteral("Cotação — processo %1").arg(processo);
+}
+
+QString totalLabel()
+{
+    return QStringLiteral("TOTAL");
+}
+
+double totalOfRows(const QList<ExportRow>& rows)
+{
+    qint64 cents = 0;
+    for (const ExportRow& row : rows)
+        cents += std::llround(row.total * 100);
+    return double(cents) / 100;
+}
+
+int descriptionLines(const QString& description, int width)
+{
+    int lines = 0;
+    for (const QStringView line : QStringView(description).split(u'\n'))
+        lines += std::max<int>(1, int((line.size() + width - 1) / width));
+    return lines;
 }
 
 QString cellText(const QString& text)

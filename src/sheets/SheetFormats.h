@@ -20,7 +20,16 @@ QString title(const QString& processo);
 // A text as it goes into a cell: descriptions longer than a cell holds are cut.
 QString cellText(const QString& text);
 
+// The last row, under the products: "TOTAL" in the code column, where the import finds no code and
+// passes it over, and the sum of "VALOR TOTAL" (a formula where the format has them).
+QString totalLabel();
+// The sum of the rows' line totals, each already cut to cents, added in cents.
+double totalOfRows(const QList<ExportRow>& rows);
+// The lines a description shows in a column `width` characters wide, for the row's height.
+int descriptionLines(const QString& description, int width);
+
 inline constexpr int kColumns = 8;
+inline constexpr int kTotalColumn = 6; // G, "VALOR TOTAL"
 inline constexpr int kPriceColumn = 4; // E, "VALOR UNIT."
 inline constexpr int kBrandColumn = 5; // F, "MARCA"
 inline constexpr int kMaxBrandChars = 20;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr lxw_row_t kMaxXlsxRows = 1048576;
+constexpr uint8_t kPaperA4 = 9;
 
 // Column widths in characters, in heading order.
 constexpr double kWidths[ExportLayout::kColumns] = {9, 45, 10, 12, 18, 24, 16, 70};
@@ -65,6 +66,15 @@ void appendLibraryNumber(XmlBytes& out, double value)
     out.raw(QByteArrayView(text, end - text));
 }
 
+// Calibri 11's line, in points: a description of several lines shows whole, on screen and printed,
+// where a program does not size rows by their content when it opens the file.
+constexpr int kLineHeight = 15;
+
+int descriptionRowLines(const ExportRow& product)
+{
+    return ExportLayout::descriptionLines(ExportLayout::cellText(product.descricao), int(kWidths[7]));
+}
+
 // The cells of every row, and the shared strings they point at, as the library writes them; its
 // own writer prints each cell through fprintf and packs at zlib's default level, most of the
 // export's time on a large bid.
@@ -88,7 +98,14 @@ public:
         for (const ExportRow& product : sheet.rows) {
             m_rows.raw("<row r=\"");
             m_rows.integer(row);
-            m_rows.raw("\" spans=\"1:8\">");
+            m_rows.raw("\" spans=\"1:8\"");
+            const int lines = descriptionRowLines(product);
+            if (lines > 1) {
+                m_rows.raw(" ht=\"");
+                m_rows.integer(lines * kLineHeight);
+                m_rows.raw("\" customHeight=\"1\"");
+            }
+            m_rows.raw(">");
             number(row, 0, styles.code, product.codigo);
             text(row, 1, styles.text, product.nome);
             text(row, 2, styles.text, product.unidade);
@@ -109,6 +126,18 @@ public:
             text(row, 7, styles.description, product.descricao);
             m_rows.raw("</row>");
             ++row;
+        }
+        if (!sheet.rows.isEmpty()) {
+            m_rows.raw("<row r=\"");
+            m_rows.integer(row);
+            m_rows.raw("\" spans=\"1:8\">");
+            text(row, 0, styles.heading, ExportLayout::totalLabel());
+            start(row, ExportLayout::kTotalColumn, styles.total);
+            m_rows.raw("><f>SUM(G2:G");
+            m_rows.integer(row - 1);
+            m_rows.raw(")</f><v>");
+            appendLibraryNumber(m_rows, ExportLayout::totalOfRows(sheet.rows));
+            m_rows.raw("</v></c></row>");
         }
     }
 
@@ -247,14 +276,20 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
             writeText(row, 7, product.descricao, m_description);
         if (!ok)
             return false;
+        const int lines = descriptionRowLines(product);
+        if (lines > 1 && !check(worksheet_set_row(m_worksheet, row, lines * kLineHeight, nullptr)))
+            return false;
         ++row;
     }
-    // A cell on the last row gives the library the sheet's full extent, for the parts written
-    // around the rows.
-    if (count < sheet.rows.size() &&
-        !check(worksheet_write_blank(m_worksheet, lxw_row_t(sheet.rows.size()), 0, m_code)))
-        return false;
-    return true;
+    // The total under the products; it also gives the library the sheet's full extent, for the
+    // parts written around the rows.
+    if (sheet.rows.isEmpty())
+        return true;
+    const lxw_row_t totalRow = lxw_row_t(sheet.rows.size() + 1);
+    const QByteArray sum = QStringLiteral("=SUM(G2:G%1)").arg(totalRow).toLatin1();
+    return writeText(totalRow, 0, ExportLayout::totalLabel(), m_heading) &&
+           check(worksheet_write_formula_num(m_worksheet, totalRow, ExportLayout::kTotalColumn, sum.constData(),
+                                             m_total, ExportLayout::totalOfRows(sheet.rows)));
 }
 
 bool XlsxWriter::addValidations(lxw_row_t lastRow)
@@ -347,8 +382,21 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         ok = check(workbook_set_properties(m_workbook, &properties)) && writeRows(sheet, libraryRows) &&
              (sheet.rows.isEmpty() || addValidations(lxw_row_t(sheet.rows.size())));
         worksheet_freeze_panes(m_worksheet, 1, 0);
-        // No password: the protection only keeps the supplier from typing over what is not theirs.
+        // Printed on A4 across, one page wide, the headings on every page.
+        worksheet_set_landscape(m_worksheet);
+        worksheet_set_paper(m_worksheet, kPaperA4);
+        worksheet_fit_to_pages(m_worksheet, 1, 0);
+        ok = ok && check(worksheet_repeat_rows(m_worksheet, 0, 0));
+        if (ok && !sheet.rows.isEmpty())
+            ok = check(worksheet_autofilter(m_worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
+                                            lxw_col_t(ExportLayout::kColumns - 1)));
+        // No password: the protection only keeps the supplier from typing over what is not theirs;
+        // sorting, filtering and widening columns stay theirs to do.
         lxw_protection protection{};
+        protection.sort = 1;
+        protection.autofilter = 1;
+        protection.format_columns = 1;
+        protection.format_rows = 1;
         worksheet_protect(m_worksheet, nullptr, &protection);
     }
     // The library numbers a style when it first writes a cell of it, row by row from the top: asked

@@ -100,6 +100,7 @@ void TestImportFromCalc::changedInCalcImports()
     AnsweredWindows windows;
     QTemporaryDir work;
     windows.exportPath = work.filePath(QStringLiteral("cotacao.xlsx"));
+    prompter.expect(MessageKind::Information, kSheetWritten.arg(windows.exportPath));
     exportarPlanilha(state, medium.medium(), progress, prompter, windows, FileSystemCalls::system());
 
     const QString csvPath = convert(windows.exportPath, QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"));
@@ -108,7 +109,9 @@ void TestImportFromCalc::changedInCalcImports()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
     csv.close();
-    QCOMPARE(lines.size(), 4);
+    // The headings, three products and the total, which the import passes over.
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("\"TOTAL\";")), qPrintable(lines.last()));
     // The supplier's changes: a new brand and price, a first price, a price taken away.
     const auto change = [&](int line, const QString& price, const QString& brand) {
         QStringList cells = lines[line].split(QLatin1Char(';'));

@@ -158,7 +158,8 @@ void TestSheetLibreOffice::xlsxToCsv()
     const SheetReadResult result = readSheet(readFile(QStringLiteral("xlsx-to-csv/ours.csv")), SheetFormat::Csv);
     QVERIFY2(result.document, qPrintable(result.error));
     const SheetTable& table = result.document->sheets.first();
-    QCOMPARE(table.rows.size(), m_sheet.rows.size() + 1);
+    QCOMPARE(table.rows.size(), m_sheet.rows.size() + 2);
+    COMPARE_TEXT(cellAt(table.rows.last(), 0), QStringLiteral("TOTAL"));
     for (int column = 0; column < exportHeadings().size(); ++column)
         COMPARE_TEXT(cellAt(table.rows.first(), column), exportHeadings().at(column));
     const auto number = [](const SheetCell& cell) {

@@ -89,6 +89,12 @@ print(json.dumps({
     "bold": [ws.cell(1, c).font.b for c in range(1, 9)],
     "wrap": ws.cell(2, 8).alignment.wrap_text,
     "narrowest": min(ws.column_dimensions[l].width for l in "ABCDEFGH"),
+    "page": [ws.page_setup.orientation, str(ws.page_setup.paperSize), ws.sheet_properties.pageSetUpPr.fitToPage,
+             1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth, ws.page_setup.fitToHeight,
+             str(ws.print_title_rows)],
+    "allowed": [not ws.protection.sort, not ws.protection.autoFilter, not ws.protection.formatColumns],
+    "filter": ws.auto_filter.ref,
+    "heights": [ws.row_dimensions[r].height for r in range(2, ws.max_row + 1)],
 }, ensure_ascii=False))
 )"),
                                   {file});
@@ -103,9 +109,10 @@ print(json.dumps({
 
     // Only the price and the brand of each product are open to typing; headings included, nothing else.
     const QJsonArray unlocked = seen.value("unlocked").toArray();
-    QCOMPARE(unlocked.size(), sheet.rows.size() + 1);
+    QCOMPARE(unlocked.size(), sheet.rows.size() + 2);
     QCOMPARE(unlocked.first().toArray(), QJsonArray());
-    for (qsizetype i = 1; i < unlocked.size(); ++i)
+    QCOMPARE(unlocked.last().toArray(), QJsonArray());
+    for (qsizetype i = 1; i + 1 < unlocked.size(); ++i)
         QCOMPARE(unlocked.at(i).toArray(), (QJsonArray{QStringLiteral("E"), QStringLiteral("F")}));
 
     QCOMPARE(seen.value("validations").toArray(),
@@ -116,7 +123,23 @@ print(json.dumps({
 
     const QJsonArray formulas = seen.value("formulas").toArray();
     const QJsonArray values = seen.value("values").toArray();
-    QCOMPARE(values.size(), sheet.rows.size() + 1);
+    QCOMPARE(values.size(), sheet.rows.size() + 2);
+    QCOMPARE(formulas.last().toString(), QStringLiteral("=SUM(G2:G%1)").arg(sheet.rows.size() + 1));
+    QCOMPARE(values.last().toArray().at(0).toString(), QStringLiteral("TOTAL"));
+    QCOMPARE(QString::number(values.last().toArray().at(6).toDouble(), 'g', 17),
+             QString::number(expectedTotal(sheet), 'g', 17));
+    // A4 across, one page wide, the headings on every page; sorting, filtering and widening allowed.
+    QCOMPARE(seen.value("page").toArray(),
+             (QJsonArray{QStringLiteral("landscape"), QStringLiteral("9"), true, 1, 0, QStringLiteral("$1:$1")}));
+    QCOMPARE(seen.value("allowed").toArray(), (QJsonArray{true, true, true}));
+    QCOMPARE(seen.value("filter").toString(), QStringLiteral("A1:H%1").arg(sheet.rows.size() + 1));
+    // A description of several lines gets a row tall enough for them.
+    const QJsonArray heights = seen.value("heights").toArray();
+    for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+        const int lines = int(sheet.rows.at(i).descricao.count(QLatin1Char('\n'))) + 1;
+        if (lines > 1)
+            QVERIFY2(heights.at(i).toDouble() >= 15.0 * lines, qPrintable(QString::number(i)));
+    }
     for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
         const ExportRow& expected = sheet.rows.at(i);
         QCOMPARE(formulas.at(i).toString(), QStringLiteral("=TRUNC(D%1*E%1,2)").arg(i + 2));

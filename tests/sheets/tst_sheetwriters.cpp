@@ -113,7 +113,9 @@ void TestSheetWriters::csvRoundTrip()
     QCOMPARE(document.sheets.size(), 1);
     QCOMPARE(document.title, QStringLiteral("Cotação — processo 123/2026"));
     const SheetTable& table = document.sheets.first();
-    QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
+    QCOMPARE(table.rows.size(), sheet.rows.size() + 2);
+    COMPARE_TEXT(cellAt(table.rows.last(), 0), QStringLiteral("TOTAL"));
+    COMPARE_TEXT(cellAt(table.rows.last(), 6), decimalComma(expectedTotal(sheet), 2));
     for (int column = 0; column < exportHeadings().size(); ++column)
         COMPARE_TEXT(cellAt(table.rows.first(), column), exportHeadings().at(column));
     // Every cell is text, numbers in the Brazilian way the import reads.
@@ -156,7 +158,8 @@ void TestSheetWriters::csvBytes()
                         "Cota\xC3\xA7\xC3\xA3o \xE2\x80\x94 processo 7/2026;;;;;;;\r\n"
                         "C\xC3\x93"
                         "D.;NOME DO PRODUTO;UNIDADE;QUANT.;VALOR UNIT.;MARCA;VALOR TOTAL;DESCRI\xC3\x87\xC3\x83O\r\n"
-                        "42;\"\xC3\x81gua \"\"mineral\"\"\";L;1234,5;1,5000;\"A;B\";1851,75;\"um\ndois\"\r\n"));
+                        "42;\"\xC3\x81gua \"\"mineral\"\"\";L;1234,5;1,5000;\"A;B\";1851,75;\"um\ndois\"\r\n"
+                        "TOTAL;;;;;;1851,75;\r\n"));
 }
 
 void TestSheetWriters::headingsOnly_data()
@@ -216,7 +219,7 @@ void TestSheetWriters::manyRows()
     const SheetDocument document = writeAndRead(sheet, SheetFormat(format));
     QCOMPARE(document.sheets.size(), 1);
     const QList<SheetRow>& rows = document.sheets.first().rows;
-    QCOMPARE(rows.size(), sheet.rows.size() + 1);
+    QCOMPARE(rows.size(), sheet.rows.size() + 2);
     for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
         QCOMPARE(rows.at(i + 1).number, int(i + 2));
         COMPARE_TEXT(cellAt(rows.at(i + 1), 1), sheet.rows.at(i).nome);
@@ -268,15 +271,17 @@ void TestSheetWriters::xlsxPackage()
                           "xl/styles.xml", "docProps/core.xml", "docProps/app.xml"}));
     const QString worksheet =
         QString::fromUtf8(zip.read(QStringLiteral("xl/worksheets/sheet1.xml")).value_or(QByteArray()));
-    QVERIFY(worksheet.contains(QStringLiteral("<dimension ref=\"A1:H7\"/>")));
+    // Six products, the headings and the total.
+    QVERIFY(worksheet.contains(QStringLiteral("<dimension ref=\"A1:H8\"/>")));
     QCOMPARE(worksheet.count(QStringLiteral("<sheetData>")), 1);
-    QCOMPARE(worksheet.count(QStringLiteral("<row ")), 7);
+    QCOMPARE(worksheet.count(QStringLiteral("<row ")), 8);
+    QVERIFY(worksheet.contains(QStringLiteral("<c r=\"G8\" s=\"7\"><f>SUM(G2:G7)</f>")));
     QVERIFY(worksheet.contains(QStringLiteral("<c r=\"G7\" s=\"7\"><f>TRUNC(D7*E7,2)</f><v>185.1</v></c>")));
     QVERIFY(worksheet.contains(QStringLiteral("sqref=\"E2:E7\"")));
     QVERIFY(worksheet.endsWith(QStringLiteral("</worksheet>")));
-    // 8 headings and 22 texts in the rows, the last row's 4 repeating the first's.
+    // 8 headings, 22 texts in the rows, the last row's 4 repeating the first's, and "TOTAL".
     const QString strings = QString::fromUtf8(zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
-    QVERIFY(strings.contains(QStringLiteral("count=\"30\" uniqueCount=\"26\"")));
+    QVERIFY(strings.contains(QStringLiteral("count=\"31\" uniqueCount=\"27\"")));
     QVERIFY(strings.contains(QStringLiteral("<si><t xml:space=\"preserve\">  espaços  dentro")));
     QVERIFY(strings.contains(QStringLiteral("<si><t>BIC \"Cristal\"; média</t></si>")));
 
@@ -284,7 +289,7 @@ void TestSheetWriters::xlsxPackage()
     sheet.rows[1].nome = QStringLiteral("bip\x07bip");
     const SheetDocument document = writeAndRead(sheet, SheetFormat::Xlsx);
     QCOMPARE(document.sheets.size(), 1);
-    QCOMPARE(document.sheets.first().rows.size(), 7);
+    QCOMPARE(document.sheets.first().rows.size(), 8);
     COMPARE_TEXT(cellAt(document.sheets.first().rows.at(6), 7), sheet.rows.last().descricao);
 }
 

@@ -34,6 +34,15 @@ inline SheetCell cellAt(const SheetRow& row, int column)
         QCOMPARE(c_.text, (expected));                                                                                 \
     } while (0)
 
+// The sum of the line totals, in cents, as the TOTAL row shows it.
+inline double expectedTotal(const ExportSheet& sheet)
+{
+    qint64 cents = 0;
+    for (const ExportRow& row : sheet.rows)
+        cents += qRound64(row.total * 100);
+    return double(cents) / 100;
+}
+
 // The sheet of an xlsx or ods export, typed cells and all, as `sheet` was written. The caller
 // checks QTest::currentTestFailed() afterwards.
 inline void checkTypedExport(const SheetDocument& document, const ExportSheet& sheet)
@@ -41,8 +50,14 @@ inline void checkTypedExport(const SheetDocument& document, const ExportSheet& s
     QVERIFY(!document.sheets.isEmpty());
     const SheetTable& table = document.sheets.first();
     QCOMPARE(table.name, QStringLiteral("Cotação"));
-    QCOMPARE(table.rows.size(), sheet.rows.size() + 1);
+    // The headings, the products, and the total under them.
+    QCOMPARE(table.rows.size(), sheet.rows.size() + (sheet.rows.isEmpty() ? 1 : 2));
     QCOMPARE(table.rows.first().number, 1);
+    if (!sheet.rows.isEmpty()) {
+        const SheetRow& total = table.rows.last();
+        COMPARE_TEXT(cellAt(total, 0), QStringLiteral("TOTAL"));
+        COMPARE_NUMBER(cellAt(total, 6), expectedTotal(sheet));
+    }
     for (int column = 0; column < exportHeadings().size(); ++column)
         COMPARE_TEXT(cellAt(table.rows.first(), column), exportHeadings().at(column));
 
