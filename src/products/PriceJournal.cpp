@@ -7,6 +7,8 @@
 
 #include <QMap>
 
+#include <cmath>
+
 namespace {
 
 const QByteArray kHeaderTag = QByteArrayLiteral("COTACAO-DIARIO-1,");
@@ -18,7 +20,8 @@ bool readWhole(QByteArrayView text, qint32& value)
 
 bool readReal(QByteArrayView text, double& value)
 {
-    return !text.isEmpty() && parseNumber(text, value) == 0 && value >= 0;
+    // No typed price reaches 10^12 (eleven digits before the decimals): a larger one is damage.
+    return !text.isEmpty() && parseNumber(text, value) == 0 && value >= 0 && value < 1e12;
 }
 
 } // namespace

@@ -52,6 +52,7 @@ void TestPriceJournal::reading_data()
     QTest::newRow("damaged in the middle")
         << header + journalLine(entry(0, 7, 1)) + "0,7,1.0\r\n0,x,1.0000,A\r\n" + two << true << 3;
     QTest::newRow("negative price") << header + "0,7,-1.0000,A\r\n" << true << 0;
+    QTest::newRow("price past any typed one") << header + "0,7,1000000000000.0000,A\r\n" << true << 0;
     QTest::newRow("brand too long") << header + "0,7,1.0000," + QByteArray(21, 'A') + "\r\n" << true << 0;
     QTest::newRow("missing field") << header + "0,7,1.0000\r\n" << true << 0;
 }
