@@ -19,17 +19,6 @@ const QString kTooManyDecimals = QStringLiteral("o preço tem mais de 4 casas de
 constexpr qint64 kScale = 10000;
 constexpr double kPriceLimit = 1e11;
 
-bool isAsciiDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 // The text the price edit would be given: whole digits, a point and four decimals.
 QString priceText(QStringView whole, QStringView decimals)
 {
@@ -63,6 +52,17 @@ bool readWholePart(QStringView text, QString& digits)
 }
 
 } // namespace
+
+bool isAsciiDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
 
 PriceReading readPriceText(const QString& written)
 {

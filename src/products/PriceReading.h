@@ -15,5 +15,8 @@ struct PriceReading
 // ambiguous rather than guessed. Blanks around the number are ignored.
 PriceReading readPriceText(const QString& text);
 
+// Digits 0 to 9 and nothing else, at least one: a code, or a part of a price.
+bool isAsciiDigits(QStringView text);
+
 // A number cell: at most four decimals, within a hair of the nearest, and not negative.
 PriceReading readPriceNumber(double value);

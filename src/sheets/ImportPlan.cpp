@@ -40,17 +40,6 @@ const QStringList kPriceHeadings = {QStringLiteral("VALORUNIT"), QStringLiteral(
                                     QStringLiteral("PRECO")};
 const QStringList kBrandHeadings = {QStringLiteral("MARCA"), QStringLiteral("MARCA/MODELO")};
 
-bool isAsciiDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 const SheetCell& cellAt(const SheetRow& row, qsizetype column)
 {
     static const SheetCell empty;
