@@ -166,6 +166,8 @@ bool MainWindow::leaveProductView(const std::function<bool()>& mayAsk)
         for (QWidget* control : m_controls.productViewControls())
             control->hide();
         setHeaderViewShown(true);
+        // The next visit, from the menu or a search, says a journal failure again.
+        m_journalFailureShown = false;
     });
 }
 
@@ -179,7 +181,6 @@ bool MainWindow::productViewOpen() const
 void MainWindow::Cotao2Click()
 {
     runCommand([this] {
-        m_journalFailureShown = false;
         if (openProductView(commandContext(), [this] { m_controls.Memo1->hide(); }))
             entra_dados();
     });
