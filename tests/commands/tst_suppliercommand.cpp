@@ -42,8 +42,8 @@ private slots:
     void change_data();
     void change();
     void headerThatCannotTakeASupplier();
-    void writeFailsKeepsBothFiles();
-    void fullMediumChangesNothing();
+    void failedChangeKeepsBothFiles_data();
+    void failedChangeKeepsBothFiles();
 };
 
 void TestSupplierCommand::change_data()
@@ -116,43 +116,40 @@ void TestSupplierCommand::headerThatCannotTakeASupplier()
     QCOMPARE(f.medium.bytes(kRegcabFile), line);
 }
 
-void TestSupplierCommand::writeFailsKeepsBothFiles()
+void TestSupplierCommand::failedChangeKeepsBothFiles_data()
 {
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("mediumFull"); // every call of that kind fails from then on, the restore's too
+    QTest::newRow("second rename fails") << int(Call::Rename) << 2 << EIO << false;
+    // Files that never changed must not be touched, let alone removed.
+    QTest::newRow("full medium") << int(Call::Write) << 1 << ENOSPC << true;
+}
+
+void TestSupplierCommand::failedChangeKeepsBothFiles()
+{
+    QFETCH(int, call);
+    QFETCH(int, nth);
+    QFETCH(int, error);
+    QFETCH(bool, mediumFull);
     CommandFixture f;
     const QByteArray regcab = f.medium.bytes(kRegcabFile);
     const QByteArray cliente = f.medium.bytes(kClienteFile);
     AnsweredDialog dialog;
     dialog.answer = kNewSupplier;
     f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskChangeSupplier, MessageAnswer::Ok);
-    f.medium.faults().failNth(Call::Rename, 2, EIO);
+    if (mediumFull)
+        f.medium.faults().failFromNth(Call(call), nth, error);
+    else
+        f.medium.faults().failNth(Call(call), nth, error);
     bool shown = false;
 
     const QString box = errorBoxOf([&] { askAndChangeSupplier(f.context(), dialog, [&] { shown = true; }); });
 
-    QCOMPARE(box, IoError::fromErrno(EIO).boxText());
+    QCOMPARE(box, IoError::fromErrno(error).boxText());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
     QVERIFY(!shown);
-    QCOMPARE(f.medium.bytes(kRegcabFile), regcab);
-    QCOMPARE(f.medium.bytes(kClienteFile), cliente);
-    QCOMPARE(f.state.cabecalho.fornecedor.trimmed(), QStringLiteral("FORNECEDOR TESTE"));
-}
-
-void TestSupplierCommand::fullMediumChangesNothing()
-{
-    // Every write fails, the restore's too: files that never changed must not be touched, let alone
-    // removed.
-    CommandFixture f;
-    const QByteArray regcab = f.medium.bytes(kRegcabFile);
-    const QByteArray cliente = f.medium.bytes(kClienteFile);
-    AnsweredDialog dialog;
-    dialog.answer = kNewSupplier;
-    f.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, kAskChangeSupplier, MessageAnswer::Ok);
-    f.medium.faults().failFromNth(Call::Write, 1, ENOSPC);
-
-    const QString box = errorBoxOf([&] { askAndChangeSupplier(f.context(), dialog, [] {}); });
-
-    QCOMPARE(box, IoError::fromErrno(ENOSPC).boxText());
-    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
     QVERIFY(f.medium.has(kClienteFile));
     QCOMPARE(f.medium.bytes(kRegcabFile), regcab);
     QCOMPARE(f.medium.bytes(kClienteFile), cliente);
