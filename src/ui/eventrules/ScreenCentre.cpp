@@ -4,6 +4,22 @@
 #include <QScreen>
 #include <QWidget>
 
+bool fitOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    // A frame's title bar and borders, before the window manager has told them.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 40;
+    const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+    const QSize size = window->size();
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return false;
+    window->resize(size.boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(room)));
+    return true;
+}
+
 void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

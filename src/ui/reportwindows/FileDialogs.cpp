@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "QtTextsInPortuguese.h"
+#include "ScreenCentre.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +32,10 @@ QString runFileDialog(QFileDialog& dialog, QWidget* parent)
     showDatesInPortuguese(dialog);
     // The name is what the user came to type: give its field the keyboard once the dialog is up.
     QTimer::singleShot(0, &dialog, [&dialog] {
+        // Qt's own size for the dialog is larger than a small screen at a large text scale: its
+        // "Cancelar" would be out of reach.
+        if (fitOnScreen(&dialog))
+            centreOnScreen(&dialog);
         if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();

@@ -1,5 +1,7 @@
 #include "ImportSummaryDialog.h"
 
+#include "ScreenCentre.h"
+
 #include "common/Conversions.h"
 #include "sheets/ImportPlan.h"
 
@@ -147,6 +149,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
     layout->addWidget(buttons);
     accept->setFocus(Qt::OtherFocusReason);
     resize(plan.hasChanges() || !plan.errors.isEmpty() ? QSize(820, 480) : QSize(520, 120));
+    fitOnScreen(this);
 }
 
 bool ImportSummaryDialog::ask(const ImportPlan& plan, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "SigningDialog.h"
 
+#include "ScreenCentre.h"
+
 #include "common/Prompter.h"
 #include "signing/CertificateFields.h"
 #include "signing/Secret.h"
@@ -168,6 +170,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     }
     selectionChanged();
     resize(qMax(720, sizeHint().width()), 380);
+    fitOnScreen(this);
     m_list->setFocus();
 }
 
