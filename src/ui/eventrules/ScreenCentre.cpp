@@ -4,15 +4,22 @@
 #include <QScreen>
 #include <QWidget>
 
-bool fitOnScreen(QWidget* window)
+QSize screenRoom(const QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return false;
+        return {};
     // A frame's title bar and borders, before the window manager has told them.
     constexpr int kFrameWidth = 16;
     constexpr int kFrameHeight = 40;
-    const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+    return screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+}
+
+bool fitOnScreen(QWidget* window)
+{
+    const QSize room = screenRoom(window);
+    if (room.isEmpty())
+        return false;
     const QSize size = window->size();
     if (size.width() <= room.width() && size.height() <= room.height())
         return false;

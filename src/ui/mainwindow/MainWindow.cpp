@@ -25,6 +25,7 @@
 #include "TypedCharFilter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStatusBar>
 
 #include <exception>
@@ -67,6 +70,7 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
     m_controls.buildMenu(menuBar());
     // Fixed size: the client area as designed plus the menu bar above it.
     setFixedSize(sizeHint());
+    scrollWhereTooLarge();
 
     installPlatformLayer();
     m_controls.viewBuilt = [this](MainWindowControls::View view) { wireView(view); };
@@ -74,6 +78,37 @@ MainWindow::MainWindow(QuotationState& state, const Medium& medium, Prompter& pr
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::scrollWhereTooLarge()
+{
+    const QSize room = screenRoom(this);
+    if (room.isEmpty() || (width() <= room.width() && height() <= room.height()))
+        return;
+    // Large text on a small screen: the designed area scrolls inside a window the screen can hold,
+    // and the status bar leaves it for the window's foot, where its messages stay in sight.
+    QSize wanted = size() + QSize(0, m_controls.StatusBar1->height());
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (wanted.height() > room.height())
+        wanted.rwidth() += barWidth;
+    if (wanted.width() > room.width())
+        wanted.rheight() += barWidth;
+    takeCentralWidget();
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("clientScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(m_client);
+    setCentralWidget(scroller);
+    // Its designed height: the window is not yet polished, and a smaller hint would clip its text.
+    m_controls.StatusBar1->setMinimumHeight(m_controls.StatusBar1->height());
+    setStatusBar(m_controls.StatusBar1);
+    setFixedSize(wanted.boundedTo(room));
+    // Whatever takes the keyboard is scrolled into view, also when the program moves it there.
+    connect(qApp, &QApplication::focusChanged, scroller, [this, scroller](QWidget*, QWidget* now) {
+        if (now && now != m_client && m_client->isAncestorOf(now))
+            scroller->ensureWidgetVisible(now);
+    });
+}
 
 CommandContext MainWindow::commandContext()
 {

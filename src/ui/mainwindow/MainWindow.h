@@ -106,6 +106,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void scrollWhereTooLarge();
     void installPlatformLayer();
     // The platform layer and the handlers of a view's controls, as soon as they are built.
     void wireView(MainWindowControls::View view);

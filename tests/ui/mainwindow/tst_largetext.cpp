@@ -27,18 +27,22 @@
 #include <QToolButton>
 
 // Large text: the program is run with QT_SCALE_FACTOR 1, 1.5 and 2 (one CTest entry each, on an
-// offscreen screen big enough for the scaled windows). At every scale each window keeps its
-// layout: every control inside its parent and on the screen, no two shown controls over one
-// another, every caption and button text within its control.
+// offscreen screen big enough for the scaled windows, and on a laptop's, where the main window
+// scrolls). At every scale each window keeps its layout: every control inside its parent and on
+// the screen, no two shown controls over one another, every caption and button text within its
+// control, the control with the keyboard in view.
 
 namespace {
 
 // Parts of Qt's own composite controls (a spin box's edit, a scroll area's viewport and bars) are
-// laid out by Qt; the controls themselves are checked.
+// laid out by Qt; the controls themselves are checked, and so is what a scroll area holds.
 bool isPartOfComposite(const QWidget* widget)
 {
     const QWidget* parent = widget->parentWidget();
     while (parent && !parent->isWindow()) {
+        if (auto* scroller = qobject_cast<const QScrollArea*>(parent);
+            scroller && scroller->widget() && scroller->widget() != widget && scroller->widget()->isAncestorOf(widget))
+            return false;
         if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent) ||
             qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QStatusBar*>(parent))
             return true;
@@ -123,9 +127,32 @@ QStringList layoutFaults(QWidget* window, const QList<const QWidget*>& overlays 
     return faults;
 }
 
+// The control with the keyboard lies wholly in view, also where the client area scrolls.
+QStringList focusOutOfView()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {};
+    const QRect seen = focus->visibleRegion().boundingRect();
+    if (seen == focus->rect())
+        return {};
+    // A control larger than the scrolled view (the help text) fills it.
+    for (const QWidget* up = focus->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (auto* scroller = qobject_cast<const QScrollArea*>(up)) {
+            const QSize view = scroller->viewport()->size();
+            if (focus->width() > view.width() || focus->height() > view.height())
+                if (seen.size() == focus->size().boundedTo(view))
+                    return {};
+            break;
+        }
+    }
+    return {QStringLiteral("%1 with the keyboard shows only %2 of itself")
+                .arg(nameOf(focus), QDebug::toString(focus->visibleRegion().boundingRect()))};
+}
+
 #define CHECK_LAYOUT(window, ...)                                                                                      \
     do {                                                                                                               \
-        const QStringList faults = layoutFaults(window, ##__VA_ARGS__);                                                \
+        const QStringList faults = layoutFaults(window, ##__VA_ARGS__) + focusOutOfView();                             \
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("at scale %1:\n").arg(scale()) + faults.join('\n')));     \
     } while (false)
 
@@ -159,6 +186,10 @@ void TestLargeText::mainWindowViews()
 
     QVERIFY(f.openProducts());
     CHECK_LAYOUT(&f.window());
+    for (int i = 0; i < 4; ++i) {
+        f.key(Qt::Key_Tab);
+        CHECK_LAYOUT(&f.window());
+    }
 
     f.key(Qt::Key_Escape);
     f.window().Cotaopelocdigo1Click();
@@ -242,7 +273,8 @@ void TestLargeText::preview()
     // fits it, and every button is reached by scrolling the strip they lie on.
     ReportPreview preview(report, PreviewZoom{}, true);
     preview.show();
-    preview.resize(420, 500);
+    const QRect area = preview.screen()->availableGeometry();
+    preview.setGeometry(QRect(area.topLeft(), QSize(420, qMin(500, area.height()))));
     QTRY_COMPARE(preview.width(), 420);
     // The strip grows by its scroll bar once the layout has heard of it.
     QTRY_VERIFY(layoutFaults(&preview).isEmpty());
