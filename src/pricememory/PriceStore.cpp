@@ -107,6 +107,8 @@ void PriceStore::openOnce()
     prepareFiles();
     m_db.open(m_path);
     try {
+        // Nothing is written to a file that is not ours before it is known to be ours.
+        PriceStoreSchema::verify(m_db);
         m_db.integer("PRAGMA journal_mode = WAL");
         m_db.exec("PRAGMA synchronous = FULL");
         m_db.exec("PRAGMA foreign_keys = ON");

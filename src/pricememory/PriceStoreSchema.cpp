@@ -93,27 +93,29 @@ int latestVersion()
     return kMigrations.back().version;
 }
 
-void migrate(SqliteDatabase& db)
+void verify(SqliteDatabase& db)
 {
-    // Read before any lock: a file that is not a database fails here, before anything is written.
-    int version = int(db.integer("PRAGMA user_version"));
+    const int version = int(db.integer("PRAGMA user_version"));
     if (version > latestVersion())
         throw PriceStoreError(PriceStoreError::Kind::NewerVersion, kPriceMemoryNewer);
-    if (version == latestVersion()) {
-        if (db.integer(kOwnTables) != kOwnTableCount)
-            throw PriceStoreError(PriceStoreError::Kind::Damaged,
-                                  kPriceMemoryFailed.arg(QStringLiteral("tabelas ausentes")));
+    if (version == 0 && db.integer("SELECT count(*) FROM sqlite_schema") != 0)
+        throw PriceStoreError(PriceStoreError::Kind::Damaged,
+                              kPriceMemoryFailed.arg(QStringLiteral("o arquivo não é um histórico de preços")));
+    if (version > 0 && db.integer(kOwnTables) != kOwnTableCount)
+        throw PriceStoreError(PriceStoreError::Kind::Damaged,
+                              kPriceMemoryFailed.arg(QStringLiteral("tabelas ausentes")));
+}
+
+void migrate(SqliteDatabase& db)
+{
+    verify(db);
+    if (db.integer("PRAGMA user_version") == latestVersion())
         return;
-    }
     for (const Migration& migration : kMigrations) {
         SqliteTransaction transaction(db);
         // Another window may have migrated while this one waited for the lock.
-        version = int(db.integer("PRAGMA user_version"));
-        if (migration.version <= version)
+        if (migration.version <= db.integer("PRAGMA user_version"))
             continue;
-        if (version == 0 && db.integer("SELECT count(*) FROM sqlite_schema") != 0)
-            throw PriceStoreError(PriceStoreError::Kind::Damaged,
-                                  kPriceMemoryFailed.arg(QStringLiteral("o arquivo não é um histórico de preços")));
         db.exec(migration.sql);
         db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(migration.version)).constData());
         transaction.commit();
