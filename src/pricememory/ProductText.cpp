@@ -44,21 +44,22 @@ bool isAsciiLetter(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
 }
 
-// Upper case without accents; "º", "ª" and "°" left out, so "Nº 2" and "N 2" are one. A letter
-// outside A-Z that does not decompose (an "Æ") stays as it is.
+// Upper case without accents; "º", "ª" and "°" left out, so "Nº 2" and "N 2" are one, and "m²" is
+// "M2" (the compatibility decomposition, which would otherwise make "º" an "o"). A letter outside
+// A-Z that does not decompose (an "Æ") stays as it is.
 QString foldedLetters(const QString& text)
 {
-    const QString decomposed = text.toUpper().normalized(QString::NormalizationForm_D);
+    QString upper = text.toUpper();
+    for (QChar& c : upper) {
+        if (c == QChar(0x00BA) || c == QChar(0x00AA) || c == QChar(0x00B0))
+            c = QLatin1Char(' ');
+    }
+    const QString decomposed = upper.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
     for (const QChar c : decomposed) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
-        if (c == QChar(0x00BA) || c == QChar(0x00AA) || c == QChar(0x00B0)) {
-            folded.append(QLatin1Char(' '));
-            continue;
-        }
-        folded.append(c);
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded.append(c);
     }
     return folded;
 }

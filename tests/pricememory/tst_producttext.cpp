@@ -32,6 +32,10 @@ void TestProductText::normalizedText_data()
                                            << "PAPEL A4 BRANCO ALCALINO";
     QTest::newRow("Nº as N") << "LAPIS Nº 2"
                              << "LAPIS N 2";
+    QTest::newRow("superscript two") << "LONA 10 m²"
+                                     << "LONA 10 M2";
+    QTest::newRow("feminine ordinal") << "1ª LINHA"
+                                      << "1 LINHA";
     QTest::newRow("Nº glued to its number") << "LAPIS Nº2"
                                             << "LAPIS N 2";
     QTest::newRow("degree sign as ordinal") << "LAPIS N° 2"
