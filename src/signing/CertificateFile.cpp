@@ -131,7 +131,7 @@ void CertificateFile::close()
 std::unique_ptr<CertificateFile> CertificateFile::open(const QString& path, Secret& password, Status& status)
 {
     status = Status::Failed;
-    if (!CertificateStore::open().isEmpty()) {
+    if (!CertificateStore::openForFiles().isEmpty()) {
         password.wipe();
         return nullptr;
     }

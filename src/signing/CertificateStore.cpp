@@ -76,6 +76,11 @@ QString userDatabaseFolder()
     return QDir::homePath() + QStringLiteral("/.pki/nssdb");
 }
 
+bool hasDatabase(const QString& folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/cert9.db"));
+}
+
 QString open(const QString& folder)
 {
     if (opened())
@@ -88,7 +93,7 @@ QString open(const QString& folder)
         return reason;
     }
     const QString shown = QDir::toNativeSeparators(folder);
-    if (!QFileInfo::exists(folder + QStringLiteral("/cert9.db"))) {
+    if (!hasDatabase(folder)) {
         // Not settled: NSS is still closed, and a database the user makes while the program runs
         // is found the next time a preview asks.
         opened() = false;
@@ -107,6 +112,31 @@ QString open(const QString& folder)
     // been destroyed (SoftHSM crashes there). The card modules are let go with the application.
     qAddPostRoutine(unloadCardModules);
     return reason;
+}
+
+QString fileSigningUnavailable(const QString& folder)
+{
+    const QString reason = open(folder);
+    // Unsettled means no database yet: a file can sign all the same.
+    return opened() ? reason : QString();
+}
+
+QString openForFiles(const QString& folder)
+{
+    const QString reason = open(folder);
+    if (reason.isEmpty() || opened())
+        return reason;
+    // No database of the user's: NSS runs on none, and each file brings a database of its own.
+    opened() = true;
+    Poppler::setNSSPasswordCallback([](const char*) -> char* { return nullptr; });
+    Poppler::setNSSDir(folder);
+    if (!NSS_IsInitialized() && NSS_NoDB_Init(nullptr) != SECSuccess) {
+        openedReason() = kBancoIlegivel.arg(QDir::toNativeSeparators(folder));
+        return openedReason();
+    }
+    openedReason().clear();
+    qAddPostRoutine(unloadCardModules);
+    return QString();
 }
 
 QList<SigningCertificate> signingCertificates()

@@ -20,6 +20,16 @@ QString userDatabaseFolder();
 // can be offered: an empty text when it can, otherwise why not, for the user.
 QString open(const QString& folder = userDatabaseFolder());
 
+// Whether the user's database folder holds a database: without one, a certificate file can still
+// sign (openForFiles).
+bool hasDatabase(const QString& folder = userDatabaseFolder());
+// Opens NSS for signing from a certificate file: on the user's database where there is one,
+// otherwise on none at all, which settles NSS for the process (a database made afterwards is seen
+// at the next start). An empty text when it can, otherwise why not, for the user.
+QString openForFiles(const QString& folder = userDatabaseFolder());
+// Why no signing at all can be offered, not even from a certificate file: empty when it can. Opens
+// NSS as open() does and no further.
+QString fileSigningUnavailable(const QString& folder = userDatabaseFolder());
 // Every certificate in the database's tokens that may sign: one with its private key beside it,
 // or, on a token that is still locked, any certificate that is not an authority's.
 QList<SigningCertificate> signingCertificates();

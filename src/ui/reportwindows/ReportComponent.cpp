@@ -106,7 +106,7 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
             [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
-    window.setSigningUnavailable(CertificateStore::open());
+    window.setSigningUnavailable(CertificateStore::fileSigningUnavailable());
     connect(&window, &ReportPreview::signedPdfRequested, &window, [&] {
         saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName,
                                    m_prompter, &window);

@@ -27,6 +27,8 @@ QString saveSignedPdfInteractively(const RecordedReport& report, const SigningCo
     {
         SigningDialog dialog(CertificateStore::signingCertificates(), context.fornecedorCnpjCpf, context.processo,
                              prompter, parent, context.title);
+        // Without a database of the user's the list is empty and a certificate file still signs.
+        dialog.setListNote(CertificateStore::open());
         const int answer = dialog.exec();
         if (parent)
             parent->activateWindow();

@@ -110,7 +110,13 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     for (int column = 0; column < 5; ++column)
         m_list->resizeColumnToContents(column);
 
-    auto* useFile = new QPushButton(QStringLiteral("&Usar arquivo de certificado (.pfx, .p12)…"), this);
+    m_listNote = new QLabel(this);
+    m_listNote->setObjectName(QStringLiteral("notaCertificados"));
+    m_listNote->setTextFormat(Qt::PlainText);
+    m_listNote->setWordWrap(true);
+    m_listNote->hide();
+
+    auto* useFile = m_useFile = new QPushButton(QStringLiteral("&Usar arquivo de certificado (.pfx, .p12)…"), this);
     useFile->setObjectName(QStringLiteral("usarArquivo"));
     useFile->setAutoDefault(false);
 
@@ -148,6 +154,7 @@ SigningDialog::SigningDialog(QList<SigningCertificate> certificates, const QStri
     fileRow->addWidget(useFile);
     fileRow->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_listNote);
     layout->addWidget(listLabel);
     layout->addWidget(m_list, 1);
     layout->addLayout(fileRow);
@@ -179,6 +186,14 @@ SigningDialog::~SigningDialog()
     QString typed = m_password->text();
     m_password->clear();
     wipeText(typed);
+}
+
+void SigningDialog::setListNote(const QString& note)
+{
+    m_listNote->setText(note);
+    m_listNote->setVisible(!note.isEmpty());
+    if (m_list->topLevelItemCount() == 0)
+        m_useFile->setFocus();
 }
 
 std::unique_ptr<Signer> SigningDialog::takeSigner()

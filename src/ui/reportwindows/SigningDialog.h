@@ -33,6 +33,9 @@ public:
 
     // Adds the certificate file as the list's first row and selects it.
     void useCertificateFile(const QString& path);
+    // Said above the list when it holds nothing the supplier could pick (no database of the user's);
+    // a certificate file can still sign.
+    void setListNote(const QString& note);
 
     void accept() override;
 
@@ -49,6 +52,8 @@ private:
     QTreeWidget* m_list;
     QLineEdit* m_password;
     QLabel* m_passwordLabel;
+    QLabel* m_listNote;
+    QPushButton* m_useFile;
     QLineEdit* m_reason;
     QLineEdit* m_location;
     QPushButton* m_sign;

@@ -10,6 +10,7 @@
 #include "signing/CertificateStore.h"
 #include "ReportComponent.h"
 #include "ReportPreview.h"
+#include "SigningDialog.h"
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>
@@ -112,6 +113,7 @@ private slots:
     void initTestCase();
     void buttonIsDisabledWhereSigningIsNot();
     void dialogOpensOnTheSuppliersCertificate();
+    void emptyListLeadsToTheFile();
     void signsThroughTheWindow_data();
     void signsThroughTheWindow();
     void refusalsAndCancelsWriteNothing_data();
@@ -145,7 +147,8 @@ void TestSignedPdf::buttonIsDisabledWhereSigningIsNot()
     QCOMPARE(button->text(), QStringLiteral("Salvar PDF &assinado…"));
     QSignalSpy requests(&preview, &ReportPreview::signedPdfRequested);
 
-    const QString reason = QStringLiteral("Não há banco de certificados em /home/x/.pki/nssdb.");
+    const QString reason =
+        QStringLiteral("Esta instalação não tem como assinar: a biblioteca poppler foi compilada sem NSS.");
     preview.setSigningUnavailable(reason);
     QVERIFY(!button->isEnabled());
     QCOMPARE(button->toolTip(), reason);
@@ -425,6 +428,24 @@ void TestSignedPdf::refusalsAndCancelsWriteNothing()
         QCOMPARE(leftovers(out.path()), QStringList());
     }
     QCOMPARE(leftovers(m_fixture.runtimeFolder()), QStringList());
+}
+
+// No database of the supplier's: the dialog says why its list is empty, and the keyboard starts on
+// the certificate file's button.
+void TestSignedPdf::emptyListLeadsToTheFile()
+{
+    ScriptedPrompter prompter;
+    SigningDialog dialog({}, QString(), QStringLiteral("123/2026"), prompter);
+    const QString note = QStringLiteral("Não há banco de certificados em /home/x/.pki/nssdb.");
+    dialog.setListNote(note);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("notaCertificados"));
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->text(), note);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QPushButton*>(QStringLiteral("usarArquivo")));
 }
 
 QTEST_MAIN(TestSignedPdf)
