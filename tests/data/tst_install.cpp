@@ -46,12 +46,14 @@ private slots:
         QTest::newRow("desktop entry") << "usr/share/applications/cotacao.desktop";
         QTest::newRow("icon") << "usr/share/icons/hicolor/scalable/apps/cotacao.svg";
         QTest::newRow("metadata") << "usr/share/metainfo/br.org.cotacao.cotacaodeprecos.metainfo.xml";
+        // Where the program looks for it, from its own folder.
+        QTest::newRow("signing module") << QStringLiteral("usr/bin/" SIGNING_MODULE_FROM_BIN "/cotacao-assinatura.so");
     }
 
     void filesLandWhereDesktopsLook()
     {
         QFETCH(QString, path);
-        QVERIFY2(QFile::exists(m_stage.filePath(path)), qPrintable(path));
+        QVERIFY2(QFile::exists(QDir::cleanPath(m_stage.filePath(path))), qPrintable(path));
     }
 
     void programIsExecutable() { QVERIFY(QFileInfo(m_stage.filePath("usr/bin/cotacao")).isExecutable()); }

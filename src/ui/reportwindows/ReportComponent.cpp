@@ -4,12 +4,11 @@
 #include "common/Prompter.h"
 #include "reports/RecordingCanvas.h"
 #include "OutputOptionsDialog.h"
-#include "signing/CertificateStore.h"
 #include "PdfSaving.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
 #include "ReportStatusWindow.h"
-#include "SignedPdfSaving.h"
+#include "SigningModule.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -106,9 +105,12 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
             [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
-    window.setSigningUnavailable(CertificateStore::fileSigningUnavailable());
+    QString noSigning;
+    const SigningFunctions* signing = signingFunctions(&noSigning);
+    window.setSigningUnavailable(signing ? signing->unavailable() : noSigning);
     connect(&window, &ReportPreview::signedPdfRequested, &window, [&] {
-        saveSignedPdfInteractively(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName,
+        if (signing)
+            signing->saveSignedPdf(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName,
                                    m_prompter, &window);
     });
     window.run(job.previewMaximized);

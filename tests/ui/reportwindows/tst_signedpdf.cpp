@@ -10,6 +10,7 @@
 #include "signing/CertificateStore.h"
 #include "ReportComponent.h"
 #include "ReportPreview.h"
+#include "LinkedSigning.h"
 #include "SigningDialog.h"
 
 #include <poppler-form.h>
@@ -131,6 +132,7 @@ void TestSignedPdf::initTestCase()
         QFAIL(qPrintable(m_fixture.why()));
     }
     m_fixture.becomeHome();
+    useSigningFunctions(linkedSigningFunctions());
     QCOMPARE(CertificateStore::open(), QString());
 }
 

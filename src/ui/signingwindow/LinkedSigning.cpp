@@ -1,0 +1,14 @@
+#include "LinkedSigning.h"
+
+#include "signing/CertificateStore.h"
+#include "SignedPdfSaving.h"
+
+const SigningFunctions* linkedSigningFunctions()
+{
+    static const SigningFunctions functions{
+        kSigningFunctionsVersion,
+        [] { return CertificateStore::fileSigningUnavailable(); },
+        saveSignedPdfInteractively,
+    };
+    return &functions;
+}

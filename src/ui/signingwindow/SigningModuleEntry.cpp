@@ -1,0 +1,9 @@
+// The one symbol the signing module shows: everything else it holds stays its own.
+#include "LinkedSigning.h"
+
+#include <QtGlobal>
+
+extern "C" Q_DECL_EXPORT const SigningFunctions* cotacaoSigningFunctions()
+{
+    return linkedSigningFunctions();
+}
