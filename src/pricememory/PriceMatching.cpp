@@ -21,12 +21,16 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kShownDate = QStringLiteral("dd/MM/yyyy");
 
 // How many texts the full-text index hands over for re-ranking, and the prices kept of each.
-constexpr int kIndexHits = 12;
+constexpr int kIndexHits = 8;
+// Fewer hits than this for all three telling words, and two of them are enough.
+constexpr int kEnoughHits = 4;
+// The most similar texts whose prices are offered.
+constexpr int kSimilarTexts = 4;
 constexpr int kPricesPerText = 3;
-// The words of a product put to the index; the first of its text say most of what it is.
-constexpr int kQueryWords = 10;
+// The newest bids of the buyer whose codes are compared.
+constexpr int kCodeBids = 20;
 // The texts whose words were worked out, kept for the next products while they are few.
-constexpr qsizetype kTextCacheLimit = 50000;
+constexpr qsizetype kTextCacheLimit = 30000;
 
 struct StoredText
 {
@@ -55,67 +59,178 @@ bool ranksBefore(const Found& a, const Found& b)
     return a.key > b.key;
 }
 
-// The index's query for a normalised text: its words joined by OR, a short word also as the start of
-// a longer one (the buyer who wrote "ESF" and the one who wrote "ESFEROGRAFICA").
-QString indexQuery(const ProductFeatures& features)
+// A product of the open bid, read once for the whole run.
+struct OpenProduct
+{
+    QString normalized;
+    ProductFeatures features;
+    QString unit;
+    QStringList indexWords; // the words the index may be asked for, in text order
+};
+
+OpenProduct openProduct(const BidProduct& product)
+{
+    OpenProduct open;
+    open.normalized = productMatchText(product.name.trimmed(), product.description.trimmed());
+    open.features = productFeatures(open.normalized);
+    open.unit = canonicalUnit(product.unit);
+    QSet<QString> seen;
+    for (const QString& word : open.normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool number = word.front().isDigit();
+        if ((word.size() < 2 && !number) || word.contains(QLatin1Char(',')) || isStopWord(word) || isUnitWord(word) ||
+            seen.contains(word))
+            continue;
+        seen.insert(word);
+        open.indexWords.append(word);
+    }
+    return open;
+}
+
+// The words that tell a product from the others: the first, the kind of goods itself, and the four
+// the open bid uses least. A buyer's closing sentence under every product tells nothing; a size, a
+// model or a colour does.
+QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& bidCounts)
+{
+    QStringList words = product.indexWords;
+    if (words.size() <= 1)
+        return words;
+    const QString kind = words.takeFirst();
+    std::stable_sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        const int countA = bidCounts.value(a);
+        const int countB = bidCounts.value(b);
+        if (countA != countB)
+            return countA < countB;
+        return a.size() > b.size();
+    });
+    words.prepend(kind);
+    return words.mid(0, 5);
+}
+
+// A word as the index is asked for it: a short one also as the start of a longer one (the buyer
+// who wrote "ESF" and the one who wrote "ESFEROGRAFICA").
+QString indexTerm(const QString& word)
+{
+    const bool abbreviation =
+        word.size() >= 3 && word.size() <= 5 &&
+        std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); });
+    return QLatin1Char('"') + word + QLatin1Char('"') + (abbreviation ? QStringLiteral("*") : QString());
+}
+
+// Texts with all the telling words: few enough to be found at once.
+QString allWordsQuery(const QStringList& words)
 {
     QStringList terms;
-    for (const QString& word : features.words) {
-        if (terms.size() == kQueryWords)
-            break;
-        if (word.contains(QLatin1Char('=')) || word.contains(QLatin1Char(',')) || word.size() < 2)
-            continue;
-        const bool abbreviation = word.size() <= 5 && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
-                                      return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-                                  });
-        terms.append(QLatin1Char('"') + word + QLatin1Char('"') + (abbreviation ? QStringLiteral("*") : QString()));
-    }
-    return terms.join(QStringLiteral(" OR "));
+    for (const QString& word : words)
+        terms.append(QLatin1Char('"') + word + QLatin1Char('"'));
+    return terms.join(QStringLiteral(" AND "));
 }
+
+// Texts that share two of the three telling words, a short word also as the start of a longer one:
+// a word a buyer left out, shortened or spelled otherwise still finds them. Several times the cost
+// of the first query, so asked only when that one finds little.
+QString twoWordsQuery(const QStringList& words)
+{
+    if (words.size() < 3)
+        return QString();
+    const QString a = indexTerm(words.at(0));
+    const QString b = indexTerm(words.at(1));
+    const QString c = indexTerm(words.at(2));
+    return QStringLiteral("(%1 AND %2) OR (%1 AND %3) OR (%2 AND %3)").arg(a, b, c);
+}
+
+// A remembered price of the buyer's own code.
+struct CodeEntry
+{
+    qint64 entryId = 0;
+    qint64 textId = 0;
+    TenThousandths price = 0;
+    QString brand;
+    int bid = 0; // into m_buyerBids
+};
+
+struct BuyerBid
+{
+    QString process;
+    QString buyer;
+    QDate date;
+    QString recordedAt;
+};
 
 class CandidateSearch
 {
 public:
-    CandidateSearch(SqliteDatabase& db, const QString& buyer)
-        : m_buyer(buyer.trimmed()),
-          m_byCode(db, "SELECT e.id, e.price, e.brand, b.process, b.buyer, b.bid_date, b.recorded_at, e.text_id "
-                       "FROM entries e JOIN bids b ON b.id = e.bid_id "
-                       "WHERE e.code = ? AND b.buyer = ? ORDER BY b.bid_date DESC, b.recorded_at DESC LIMIT 20"),
-          m_byMatchKey(db, "SELECT id, normalized FROM product_texts WHERE match_key = ?"),
-          m_entriesOfText(db, "SELECT e.id, e.price, e.brand, b.process, b.buyer, b.bid_date, b.recorded_at "
-                              "FROM entries e JOIN bids b ON b.id = e.bid_id "
-                              "WHERE e.text_id = ? ORDER BY b.bid_date DESC, b.recorded_at DESC LIMIT ?"),
-          m_listOfText(db, "SELECT id, price, brand FROM price_list_entries WHERE text_id = ? LIMIT ?"),
-          m_text(db, "SELECT name, unit, description, normalized FROM product_texts WHERE id = ?"),
-          m_index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rank LIMIT ?")
-    {
-        SqliteStatement imported(db, "SELECT imported_at FROM price_list_imports WHERE id = 1");
-        if (imported.step())
-            m_listImportedAt = imported.text(0);
-    }
+    CandidateSearch(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products);
 
-    QList<PriceCandidate> candidatesFor(const BidProduct& product);
+    QList<PriceCandidate> candidatesFor(const BidProduct& product, const OpenProduct& open,
+                                        const QHash<QString, int>& bidCounts);
 
 private:
+    void loadBuyerCodes(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products);
     const StoredText& storedText(qint64 textId);
     void describe(PriceCandidate& candidate, qint64 textId);
     Found fromEntry(const SqliteStatement& row, MatchKind kind, int percent) const;
     void addPricesOf(qint64 textId, MatchKind kind, int percent);
     void add(Found found, qint64 textId);
+    // Adds the texts the index finds for `query` to `hits`, the newest first.
+    void indexHits(const QString& query, QList<qint64>& hits);
 
-    QString m_buyer;
     QString m_listImportedAt;
-    SqliteStatement m_byCode;
     SqliteStatement m_byMatchKey;
     SqliteStatement m_entriesOfText;
     SqliteStatement m_listOfText;
     SqliteStatement m_text;
     SqliteStatement m_index;
+    QList<BuyerBid> m_buyerBids;
+    QHash<qint32, QList<CodeEntry>> m_codes;
     QHash<qint64, std::shared_ptr<StoredText>> m_texts;
     // The product being matched.
     QHash<qint64, Found> m_found;
     QHash<qint64, qint64> m_textOfFound;
 };
+
+CandidateSearch::CandidateSearch(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products)
+    : m_byMatchKey(db, "SELECT id, normalized FROM product_texts WHERE match_key = ?"),
+      m_entriesOfText(db, "SELECT e.id, e.price, e.brand, b.process, b.buyer, b.bid_date, b.recorded_at "
+                          "FROM entries e JOIN bids b ON b.id = e.bid_id "
+                          "WHERE e.text_id = ? ORDER BY b.bid_date DESC, b.recorded_at DESC LIMIT ?"),
+      m_listOfText(db, "SELECT id, price, brand FROM price_list_entries WHERE text_id = ? LIMIT ?"),
+      m_text(db, "SELECT name, unit, description, normalized FROM product_texts WHERE id = ?"),
+      m_index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rowid DESC LIMIT ?")
+{
+    SqliteStatement imported(db, "SELECT imported_at FROM price_list_imports WHERE id = 1");
+    if (imported.step())
+        m_listImportedAt = imported.text(0);
+    if (!buyer.trimmed().isEmpty())
+        loadBuyerCodes(db, buyer.trimmed(), products);
+}
+
+// The buyer's newest bids read once, in bid order, keeping the codes the open bid has: one pass
+// through a few thousand rows instead of a search per product.
+void CandidateSearch::loadBuyerCodes(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products)
+{
+    QSet<qint32> codes;
+    for (const BidProduct& product : products)
+        codes.insert(product.code);
+    SqliteStatement bids(db, "SELECT id, process, buyer, bid_date, recorded_at FROM bids WHERE buyer = ? "
+                             "ORDER BY bid_date DESC, recorded_at DESC LIMIT ?");
+    bids.bind(1, buyer).bind(2, kCodeBids);
+    QList<qint64> ids;
+    while (bids.step()) {
+        ids.append(bids.integer(0));
+        m_buyerBids.append({bids.text(1), bids.text(2), QDate::fromString(bids.text(3), kDateFormat), bids.text(4)});
+    }
+    SqliteStatement entries(db, "SELECT id, code, text_id, price, brand FROM entries WHERE bid_id = ?");
+    for (int bid = 0; bid < ids.size(); ++bid) {
+        entries.bind(1, ids.at(bid));
+        while (entries.step()) {
+            const qint32 code = qint32(entries.integer(1));
+            if (codes.contains(code))
+                m_codes[code].append(
+                    {entries.integer(0), entries.integer(2), entries.integer(3), entries.text(4), bid});
+        }
+        entries.reset();
+    }
+}
 
 const StoredText& CandidateSearch::storedText(qint64 textId)
 {
@@ -192,29 +307,44 @@ void CandidateSearch::addPricesOf(qint64 textId, MatchKind kind, int percent)
     m_listOfText.reset();
 }
 
-QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product)
+void CandidateSearch::indexHits(const QString& query, QList<qint64>& hits)
+{
+    if (query.isEmpty())
+        return;
+    m_index.bind(1, query).bind(2, kIndexHits);
+    while (m_index.step())
+        hits.append(m_index.integer(0));
+    m_index.reset();
+}
+
+QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product, const OpenProduct& open,
+                                                     const QHash<QString, int>& bidCounts)
 {
     m_found.clear();
     m_textOfFound.clear();
-    const QString normalized = productMatchText(product.name.trimmed(), product.description.trimmed());
-    const ProductFeatures features = productFeatures(normalized);
-    const QString unit = canonicalUnit(product.unit);
+    const QString& normalized = open.normalized;
+    const ProductFeatures& features = open.features;
+    const QString& unit = open.unit;
     const auto offerable = [&](const StoredText& text) {
         return unitsCompatible(unit, text.canonicalUnit) && !featuresConflict(features, text.features);
     };
 
-    if (!m_buyer.isEmpty()) {
-        m_byCode.bind(1, product.code).bind(2, m_buyer);
-        QList<std::pair<Found, qint64>> sameCode;
-        while (m_byCode.step())
-            sameCode.append({fromEntry(m_byCode, MatchKind::SameCode, 100), m_byCode.integer(7)});
-        m_byCode.reset();
-        for (auto& [found, textId] : sameCode) {
-            const StoredText& text = storedText(textId);
-            // The same code counts only for the same unit; a list's missing unit is no help here.
-            if (text.canonicalUnit == unit && !featuresConflict(features, text.features))
-                add(std::move(found), textId);
-        }
+    for (const CodeEntry& entry : m_codes.value(product.code)) {
+        const StoredText& text = storedText(entry.textId);
+        // The same code counts only for the same unit; a buyer may reuse a code for other goods.
+        if (text.canonicalUnit != unit || featuresConflict(features, text.features))
+            continue;
+        const BuyerBid& bid = m_buyerBids.at(entry.bid);
+        Found found;
+        found.key = entry.entryId;
+        found.candidate.kind = MatchKind::SameCode;
+        found.candidate.percent = 100;
+        found.candidate.price = entry.price;
+        found.candidate.brand = entry.brand;
+        found.candidate.date = bid.date;
+        found.candidate.origin = kBidOrigin.arg(bid.process, bid.buyer, bid.date.toString(kShownDate));
+        found.recordedAt = bid.recordedAt;
+        add(std::move(found), entry.textId);
     }
 
     QSet<qint64> seenTexts;
@@ -231,24 +361,36 @@ QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product)
             addPricesOf(textId, MatchKind::SameDescription, 100);
     }
 
-    const QString query = indexQuery(features);
-    if (!query.isEmpty()) {
-        QList<qint64> hits;
-        m_index.bind(1, query).bind(2, kIndexHits);
-        while (m_index.step())
-            hits.append(m_index.integer(0));
-        m_index.reset();
-        for (const qint64 textId : hits) {
-            if (seenTexts.contains(textId))
-                continue;
-            const StoredText& text = storedText(textId);
-            if (!offerable(text))
-                continue;
-            const double similarity = textSimilarity(features, text.features);
-            if (similarity >= kMinimumSimilarity)
-                addPricesOf(textId, MatchKind::Similar, qBound(1, qRound(similarity * 100), 99));
+    // Similar texts are looked for only when nothing better was found: a product the buyer or
+    // another one priced before already has its prices, and the index is the costly part.
+    // Similar texts are looked for only when no price of the same code or description was found:
+    // those are the prices to offer, and the index is the costly part of the matching.
+    const QStringList words = m_found.isEmpty() ? tellingWords(open, bidCounts) : QStringList();
+    QList<qint64> hits;
+    if (!words.isEmpty()) {
+        indexHits(allWordsQuery(words), hits);
+        if (hits.size() < kEnoughHits && words.size() > 3) {
+            indexHits(allWordsQuery(words.mid(0, 3)), hits);
+        }
+        if (hits.size() < kEnoughHits) {
+            indexHits(twoWordsQuery(words), hits);
         }
     }
+    QList<std::pair<double, qint64>> similar;
+    for (const qint64 textId : std::as_const(hits)) {
+        if (seenTexts.contains(textId))
+            continue;
+        seenTexts.insert(textId);
+        const StoredText& text = storedText(textId);
+        if (!offerable(text))
+            continue;
+        const double similarity = textSimilarity(features, text.features);
+        if (similarity >= kMinimumSimilarity)
+            similar.append({similarity, textId});
+    }
+    std::sort(similar.begin(), similar.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (qsizetype i = 0; i < similar.size() && i < kSimilarTexts; ++i)
+        addPricesOf(similar.at(i).second, MatchKind::Similar, qBound(1, qRound(similar.at(i).first * 100), 99));
 
     QList<Found> ranked = m_found.values();
     std::sort(ranked.begin(), ranked.end(), ranksBefore);
@@ -270,9 +412,17 @@ QList<ProductSuggestions> suggestionsFor(PriceStore& store, const QList<BidProdu
     QList<ProductSuggestions> suggestions;
     store.read([&](SqliteDatabase& db) {
         suggestions.clear();
-        CandidateSearch search(db, buyer);
+        CandidateSearch search(db, buyer, products);
+        QList<OpenProduct> opened;
+        opened.reserve(products.size());
+        QHash<QString, int> bidCounts;
+        for (const BidProduct& product : products) {
+            opened.append(openProduct(product));
+            for (const QString& word : std::as_const(opened.back().indexWords))
+                ++bidCounts[word];
+        }
         for (qsizetype i = 0; i < products.size(); ++i) {
-            QList<PriceCandidate> candidates = search.candidatesFor(products.at(i));
+            QList<PriceCandidate> candidates = search.candidatesFor(products.at(i), opened.at(i), bidCounts);
             if (!candidates.isEmpty())
                 suggestions.append({i, products.at(i).code, std::move(candidates)});
         }

@@ -113,6 +113,8 @@ void PriceStore::openOnce()
         m_db.exec("PRAGMA synchronous = FULL");
         m_db.exec("PRAGMA foreign_keys = ON");
         m_db.exec("PRAGMA secure_delete = FAST");
+        // A matching run reads the same index pages for thousands of products.
+        m_db.exec("PRAGMA cache_size = -16000");
         PriceStoreSchema::migrate(m_db);
     } catch (...) {
         m_db.close();
@@ -270,6 +272,11 @@ void PriceStore::forgetEverything()
         m_db.exec("VACUUM");
         m_db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     });
+}
+
+void PriceStore::mergeIndex()
+{
+    guarded([&] { m_db.exec("INSERT INTO text_index (text_index) VALUES ('optimize')"); });
 }
 
 QList<StoredBid> PriceStore::bids()

@@ -43,7 +43,6 @@ CREATE TABLE entries (
     brand TEXT NOT NULL
 );
 CREATE INDEX entries_by_bid ON entries (bid_id);
-CREATE INDEX entries_by_code ON entries (code);
 CREATE INDEX entries_by_text ON entries (text_id);
 CREATE TABLE price_list_entries (
     id INTEGER PRIMARY KEY,

@@ -198,6 +198,11 @@ ProductFeatures productFeatures(const QString& normalizedText)
     return features;
 }
 
+bool isStopWord(const QString& word)
+{
+    return stopWords().contains(word);
+}
+
 bool featuresConflict(const ProductFeatures& a, const ProductFeatures& b)
 {
     for (auto it = a.measures.cbegin(); it != a.measures.cend(); ++it) {

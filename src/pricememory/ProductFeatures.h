@@ -21,5 +21,8 @@ struct ProductFeatures
 
 ProductFeatures productFeatures(const QString& normalizedText);
 
+// Words that say nothing of the goods ("DE", "COM", "TIPO"): neither alike nor different for them.
+bool isStopWord(const QString& word);
+
 // Whether a dimension both texts speak of holds different values in each.
 bool featuresConflict(const ProductFeatures& a, const ProductFeatures& b);

@@ -1,6 +1,7 @@
 #include "ProductText.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -187,6 +188,17 @@ QString normalizedProductText(const QString& text)
 QString canonicalUnit(const QString& unit)
 {
     return normalizedProductText(unit);
+}
+
+bool isUnitWord(const QString& word)
+{
+    static const QSet<QString> units = [] {
+        QSet<QString> set;
+        for (const QString& unit : unitSpellings())
+            set.insert(unit);
+        return set;
+    }();
+    return units.contains(word);
 }
 
 bool unitsCompatible(const QString& canonicalA, const QString& canonicalB)

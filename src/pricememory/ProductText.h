@@ -13,6 +13,9 @@ QString normalizedProductText(const QString& text);
 // "UND" are "UN", "RESMA" is "RM"); empty for an empty field.
 QString canonicalUnit(const QString& unit);
 
+// Whether a word of a normalised text is one of the unit spellings it keeps ("UN", "CX", "ML").
+bool isUnitWord(const QString& word);
+
 // Units that may be offered for each other: the same unit, or a side that names none (a price list
 // without a unit column).
 bool unitsCompatible(const QString& canonicalA, const QString& canonicalB);

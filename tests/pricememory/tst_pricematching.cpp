@@ -202,24 +202,32 @@ void TestPriceMatching::kindsInOrder()
 {
     TempPriceStore temp;
     PriceStore& store = temp.store();
-    // The newest price is only similar; the same code, though older, still comes first.
+    // The newest price is of the same description; the same code, though older, still comes first.
     store.recordBid(bidHeader(kBuyer, QStringLiteral("1"), QDate(2024, 1, 1)),
                     {bidProduct(10, QStringLiteral("CANETA ESF AZUL"), QStringLiteral("UN"), {}, 10000)});
-    store.recordBid(bidHeader(kOtherBuyer, QStringLiteral("2"), QDate(2025, 1, 1)),
+    store.recordBid(bidHeader(kOtherBuyer, QStringLiteral("2"), QDate(2026, 1, 1)),
                     {bidProduct(3, QStringLiteral("CANETA ESFEROGRAFICA AZUL"), QStringLiteral("UN"), {}, 20000)});
-    store.recordBid(bidHeader(kOtherBuyer, QStringLiteral("3"), QDate(2026, 1, 1)),
+    // Only similar: not offered beside prices of the same code or description.
+    store.recordBid(bidHeader(kOtherBuyer, QStringLiteral("3"), QDate(2026, 2, 1)),
                     {bidProduct(4, QStringLiteral("AZUL CANETA ESFEROGRAFICA"), QStringLiteral("UN"), {}, 30000)});
-    const QList<ProductSuggestions> suggestions = suggestionsFor(
-        store, {bidProduct(10, QStringLiteral("CANETA ESFEROGRAFICA AZUL"), QStringLiteral("UNIDADE"), {}, 0)}, kBuyer);
+    const BidProduct pen =
+        bidProduct(10, QStringLiteral("CANETA ESFEROGRAFICA AZUL"), QStringLiteral("UNIDADE"), {}, 0);
+    const QList<ProductSuggestions> suggestions = suggestionsFor(store, {pen}, kBuyer);
     QCOMPARE(suggestions.size(), 1);
     const QList<PriceCandidate>& candidates = suggestions.front().candidates;
-    QCOMPARE(candidates.size(), 3);
+    QCOMPARE(candidates.size(), 2);
     QCOMPARE(candidates.at(0).kind, MatchKind::SameCode);
     QCOMPARE(candidates.at(0).price, TenThousandths(10000));
     QCOMPARE(candidates.at(1).kind, MatchKind::SameDescription);
     QCOMPARE(candidates.at(1).price, TenThousandths(20000));
-    QCOMPARE(candidates.at(2).kind, MatchKind::Similar);
-    QCOMPARE(candidates.at(2).price, TenThousandths(30000));
+
+    // Another buyer's product of the same words: the equal description's price, and no similar one.
+    BidProduct other = pen;
+    other.name = QStringLiteral("CANETA ESFEROGRÁFICA AZUL");
+    const QList<ProductSuggestions> forOther = suggestionsFor(store, {other}, QStringLiteral("OUTRO ÓRGÃO"));
+    QCOMPARE(forOther.size(), 1);
+    QCOMPARE(forOther.front().candidates.size(), 1);
+    QCOMPARE(forOther.front().candidates.front().kind, MatchKind::SameDescription);
 }
 
 void TestPriceMatching::priceListCandidate()
