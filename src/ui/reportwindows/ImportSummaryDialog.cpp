@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(plainLabel(plan.summaryLine(), "summary", this));
 
+    int tableWidth = 0;
     if (plan.hasChanges()) {
         layout->addWidget(plainLabel(kAlteracoesTitulo, "changesTitle", this));
         auto* table = new QTableView(this);
@@ -120,6 +122,12 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
         table->setColumnWidth(3, priceWidth);
         table->setWordWrap(false);
         layout->addWidget(table, 3);
+        // Room for every column, "Marca nova" too, before the window shrinks to a small screen.
+        int columns = 150 + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
+        for (int column = 0; column < 5; ++column)
+            columns += table->columnWidth(column);
+        const QMargins margins = layout->contentsMargins();
+        tableWidth = columns + margins.left() + margins.right();
     }
     if (!plan.errors.isEmpty()) {
         layout->addWidget(plainLabel(kErrosTitulo, "errorsTitle", this));
@@ -148,7 +156,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     accept->setFocus(Qt::OtherFocusReason);
-    resize(plan.hasChanges() || !plan.errors.isEmpty() ? QSize(820, 480) : QSize(520, 120));
+    resize(plan.hasChanges() || !plan.errors.isEmpty() ? QSize(qMax(820, tableWidth), 480) : QSize(520, 120));
     fitOnScreen(this);
 }
 

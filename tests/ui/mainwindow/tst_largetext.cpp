@@ -2,7 +2,9 @@
 #include "support/WindowFixture.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
+#include "sheets/ImportPlan.h"
 #include "DescriptionBox.h"
+#include "ImportSummaryDialog.h"
 #include "MessageBoxPrompter.h"
 #include "OutputOptionsDialog.h"
 #include "ProgressWindow.h"
@@ -22,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -171,6 +174,7 @@ private slots:
     void mainWindowViews();
     void dialogsAndSmallWindows();
     void messageBox();
+    void importSummaryColumns();
     void preview();
 };
 
@@ -250,6 +254,31 @@ void TestLargeText::messageBox()
                                     "Voce deverá inutilizar a proposta emitida anteriormente!"));
     QVERIFY(seen);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("at scale %1:\n").arg(scale()) + faults.join('\n')));
+}
+
+// Every column of the import's changes, "Marca nova" the last, in sight without scrolling sideways
+// wherever the screen has room for the window's designed width.
+void TestLargeText::importSummaryColumns()
+{
+    ImportPlan plan;
+    ImportChange change;
+    change.codigo = 123456;
+    change.nome = QStringLiteral("PAPEL SULFITE A4 75 G");
+    change.valorAntes = 99999999999.9999;
+    change.valorDepois = 99999999999.9999;
+    change.marcaDepois = QStringLiteral("MARCA BOA");
+    plan.changes.append(change);
+    ImportSummaryDialog dialog(plan, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* table = dialog.findChild<QTableView*>(QStringLiteral("changes"));
+    QVERIFY(table);
+    // Shrunk to the screen's width, the window scrolls by design.
+    if (dialog.width() >= dialog.screen()->availableGeometry().width() - 16)
+        QSKIP("the screen is narrower than the window: it scrolls by design");
+    QTRY_VERIFY(!table->horizontalScrollBar()->isVisible());
+    QVERIFY(table->columnWidth(5) >= table->fontMetrics().horizontalAdvance(QStringLiteral("Marca nova")));
+    CHECK_LAYOUT(&dialog);
 }
 
 void TestLargeText::preview()
