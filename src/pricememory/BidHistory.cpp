@@ -102,5 +102,7 @@ AddedBid addBidFolder(PriceStore& store, const QString& folder)
     const QDate date = QFileInfo(medium.pathFor(kDadosFile)).lastModified().date();
     const BidHeader header = bidHeaderOf(cabecalho, date);
     store.recordBid(header, products);
+    // An older bid is added while the supplier waits for it anyway; its texts are new to the index.
+    store.mergeIndex();
     return {header, int(products.size())};
 }

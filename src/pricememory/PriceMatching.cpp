@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,7 +22,7 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kShownDate = QStringLiteral("dd/MM/yyyy");
 
 // How many texts the full-text index hands over for re-ranking, and the prices kept of each.
-constexpr int kIndexHits = 8;
+constexpr int kIndexHits = 12;
 // Fewer hits than this for all three telling words, and two of them are enough.
 constexpr int kEnoughHits = 4;
 // The most similar texts whose prices are offered.
@@ -35,7 +36,17 @@ constexpr qsizetype kTextCacheLimit = 30000;
 struct StoredText
 {
     QString canonicalUnit;
-    ProductFeatures features;
+    QString normalized;
+    // Worked out the first time the unit allows an offer: half the texts the index finds are
+    // turned down by their unit alone.
+    std::optional<ProductFeatures> features;
+
+    const ProductFeatures& featuresOnce()
+    {
+        if (!features)
+            features = productFeatures(normalized);
+        return *features;
+    }
 };
 
 // A candidate with what orders it among its equals and what tells the same price found twice.
@@ -86,7 +97,7 @@ OpenProduct openProduct(const BidProduct& product)
     return open;
 }
 
-// The words that tell a product from the others: the first, the kind of goods itself, and the four
+// The words that tell a product from the others: the first, the kind of goods itself, and the three
 // the open bid uses least. A buyer's closing sentence under every product tells nothing; a size, a
 // model or a colour does.
 QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& bidCounts)
@@ -103,7 +114,7 @@ QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& 
         return a.size() > b.size();
     });
     words.prepend(kind);
-    return words.mid(0, 5);
+    return words.mid(0, 4);
 }
 
 // A word as the index is asked for it: a short one also as the start of a longer one (the buyer
@@ -166,7 +177,7 @@ public:
 
 private:
     void loadBuyerCodes(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products);
-    const StoredText& storedText(qint64 textId);
+    StoredText& storedText(qint64 textId);
     void describe(PriceCandidate& candidate, qint64 textId);
     Found fromEntry(const SqliteStatement& row, MatchKind kind, int percent) const;
     void addPricesOf(qint64 textId, MatchKind kind, int percent);
@@ -183,6 +194,8 @@ private:
     QList<BuyerBid> m_buyerBids;
     QHash<qint32, QList<CodeEntry>> m_codes;
     QHash<qint64, std::shared_ptr<StoredText>> m_texts;
+    // Units as stored, by their canonical spelling: a few dozen for the whole memory.
+    QHash<QString, QString> m_units;
     // The product being matched.
     QHash<qint64, Found> m_found;
     QHash<qint64, qint64> m_textOfFound;
@@ -232,7 +245,7 @@ void CandidateSearch::loadBuyerCodes(SqliteDatabase& db, const QString& buyer, c
     }
 }
 
-const StoredText& CandidateSearch::storedText(qint64 textId)
+StoredText& CandidateSearch::storedText(qint64 textId)
 {
     const auto cached = m_texts.constFind(textId);
     if (cached != m_texts.cend())
@@ -242,8 +255,12 @@ const StoredText& CandidateSearch::storedText(qint64 textId)
     auto text = std::make_shared<StoredText>();
     m_text.bind(1, textId);
     if (m_text.step()) {
-        text->canonicalUnit = canonicalUnit(m_text.text(1));
-        text->features = productFeatures(m_text.text(3));
+        const QString unit = m_text.text(1);
+        auto known = m_units.constFind(unit);
+        if (known == m_units.cend())
+            known = m_units.insert(unit, canonicalUnit(unit));
+        text->canonicalUnit = *known;
+        text->normalized = m_text.text(3);
     }
     m_text.reset();
     return **m_texts.insert(textId, text);
@@ -325,14 +342,14 @@ QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product, 
     const QString& normalized = open.normalized;
     const ProductFeatures& features = open.features;
     const QString& unit = open.unit;
-    const auto offerable = [&](const StoredText& text) {
-        return unitsCompatible(unit, text.canonicalUnit) && !featuresConflict(features, text.features);
+    const auto offerable = [&](StoredText& text) {
+        return unitsCompatible(unit, text.canonicalUnit) && !featuresConflict(features, text.featuresOnce());
     };
 
     for (const CodeEntry& entry : m_codes.value(product.code)) {
-        const StoredText& text = storedText(entry.textId);
+        StoredText& text = storedText(entry.textId);
         // The same code counts only for the same unit; a buyer may reuse a code for other goods.
-        if (text.canonicalUnit != unit || featuresConflict(features, text.features))
+        if (text.canonicalUnit != unit || featuresConflict(features, text.featuresOnce()))
             continue;
         const BuyerBid& bid = m_buyerBids.at(entry.bid);
         Found found;
@@ -381,10 +398,10 @@ QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product, 
         if (seenTexts.contains(textId))
             continue;
         seenTexts.insert(textId);
-        const StoredText& text = storedText(textId);
+        StoredText& text = storedText(textId);
         if (!offerable(text))
             continue;
-        const double similarity = textSimilarity(features, text.features);
+        const double similarity = textSimilarity(features, *text.features);
         if (similarity >= kMinimumSimilarity)
             similar.append({similarity, textId});
     }

@@ -11,7 +11,10 @@ class PriceStore;
 // shows the candidates and the supplier confirms.
 // For each product, its candidates best first: the same buyer's code with the same unit ("mesmo
 // código"), then the same normalised name and description with a compatible unit ("mesma
-// descrição"), then texts the full-text index finds, re-ranked by their similarity ("semelhante").
+// descrição"); only when there is neither, texts the full-text index finds by the words that tell
+// the product apart, ranked by their similarity ("semelhante"). The index is not asked to rank
+// (bm25): its ranking reads every text holding each word asked for, 3 to 10 ms a product on a
+// million prices, where finding the few texts holding them all takes a tenth of a millisecond.
 // A candidate whose quantities, format, colour or size differ from the product's, or whose unit
 // cannot stand for the product's, is never offered. Among candidates of the same kind and score
 // the most recent price comes first; older ones follow.
