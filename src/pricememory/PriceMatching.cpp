@@ -17,7 +17,6 @@
 namespace {
 
 const QString kBidOrigin = QStringLiteral("Processo %1 — %2 — %3");
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kShownDate = QStringLiteral("dd/MM/yyyy");
 
@@ -203,9 +202,9 @@ private:
 
 CandidateSearch::CandidateSearch(SqliteDatabase& db, const QString& buyer, const QList<BidProduct>& products)
     : m_byMatchKey(db, "SELECT id, normalized FROM product_texts WHERE match_key = ?"),
+      // A text's prices are a handful (one a bid that used it); they are ranked with the others.
       m_entriesOfText(db, "SELECT e.id, e.price, e.brand, b.process, b.buyer, b.bid_date, b.recorded_at "
-                          "FROM entries e JOIN bids b ON b.id = e.bid_id "
-                          "WHERE e.text_id = ? ORDER BY b.bid_date DESC, b.recorded_at DESC LIMIT ?"),
+                          "FROM entries e JOIN bids b ON b.id = e.bid_id WHERE e.text_id = ?"),
       m_listOfText(db, "SELECT id, price, brand FROM price_list_entries WHERE text_id = ? LIMIT ?"),
       m_text(db, "SELECT name, unit, description, normalized FROM product_texts WHERE id = ?"),
       m_index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rowid DESC LIMIT ?")
@@ -230,7 +229,7 @@ void CandidateSearch::loadBuyerCodes(SqliteDatabase& db, const QString& buyer, c
     QList<qint64> ids;
     while (bids.step()) {
         ids.append(bids.integer(0));
-        m_buyerBids.append({bids.text(1), bids.text(2), QDate::fromString(bids.text(3), kDateFormat), bids.text(4)});
+        m_buyerBids.append({bids.text(1), bids.text(2), QDate::fromString(bids.text(3), Qt::ISODate), bids.text(4)});
     }
     SqliteStatement entries(db, "SELECT id, code, text_id, price, brand FROM entries WHERE bid_id = ?");
     for (int bid = 0; bid < ids.size(); ++bid) {
@@ -286,7 +285,7 @@ Found CandidateSearch::fromEntry(const SqliteStatement& row, MatchKind kind, int
     c.percent = percent;
     c.price = row.integer(1);
     c.brand = row.text(2);
-    c.date = QDate::fromString(row.text(5), kDateFormat);
+    c.date = QDate::fromString(row.text(5), Qt::ISODate);
     c.origin = kBidOrigin.arg(row.text(3), row.text(4), c.date.toString(kShownDate));
     found.recordedAt = row.text(6);
     return found;
@@ -303,11 +302,13 @@ void CandidateSearch::add(Found found, qint64 textId)
 
 void CandidateSearch::addPricesOf(qint64 textId, MatchKind kind, int percent)
 {
-    m_entriesOfText.bind(1, textId).bind(2, kPricesPerText);
+    m_entriesOfText.bind(1, textId);
     while (m_entriesOfText.step())
         add(fromEntry(m_entriesOfText, kind, percent), textId);
     m_entriesOfText.reset();
 
+    if (m_listImportedAt.isEmpty())
+        return;
     m_listOfText.bind(1, textId).bind(2, kPricesPerText);
     while (m_listOfText.step()) {
         Found found;
