@@ -236,6 +236,8 @@ void PriceStore::replacePriceList(const QList<PriceListEntry>& entries, const QD
         texts.dropUnused(oldTexts);
         transaction.commit();
     });
+    // The supplier waits for an import anyway, and a list's texts are all new to the index.
+    mergeIndex();
 }
 
 void PriceStore::forgetBid(qint64 bidId)

@@ -37,6 +37,7 @@ public:
     // replaced. Returns the bid's id.
     qint64 recordBid(const BidHeader& header, const QList<BidProduct>& products,
                      const QDateTime& recordedAt = QDateTime::currentDateTime());
+    // Replaces the price list, then merges the index (see mergeIndex).
     void replacePriceList(const QList<PriceListEntry>& entries,
                           const QDateTime& importedAt = QDateTime::currentDateTime());
 
