@@ -1,8 +1,9 @@
 // Times the price memory on a supplier with a long history: 1,000,000 recorded prices from 200
 // generated bids of 5,000 products by 40 buyers, each wording the same goods its own way. Prints
-// the file's size, the recording of a 5,000-product proposal (new, and issued again), and the
-// matching of a 5,000-product bid from a known buyer and from a new one, with the memory taken
-// while matching, each figure with its target.
+// the file's size; the recording of a 5,000-product proposal (a known buyer's, issued again, and a
+// new buyer's, whose texts the index then merges); the matching of a 5,000-product bid from a known
+// buyer and from a new one, and again after a bid was forgotten; the memory taken while matching;
+// each figure with its target.
 // Usage: bench_pricememory [memory file]   (default: a temporary folder; a given file that exists is
 // reused, so the million prices are generated once)
 // Targets: matching 1 s, recording 0.3 s, file 300 MB, memory while matching 150 MB.
@@ -158,7 +159,9 @@ int main(int argc, char** argv)
         std::printf("  %-44s %7.1f MB (target %.0f MB%s)\n", "file size", size, kSizeTarget,
                     size <= kSizeTarget ? "" : ", OVER");
 
-        // Recording: a new proposal, then the same one issued again.
+        // Recording: a new proposal, then the same one issued again, then a new buyer's, kept for the
+        // matching below and forgotten after it.
+        qint64 newBuyerBid = 0;
         {
             PriceStore recorder(path);
             recorder.read([](SqliteDatabase&) {});
@@ -169,33 +172,32 @@ int main(int argc, char** argv)
             recorder.recordBid(header, proposal);
             report("record a 5,000-product proposal", double(timer.nsecsElapsed()) / 1e9, kRecordTarget);
             timer.restart();
-            recorder.recordBid(header, proposal);
+            const qint64 proposalBid = recorder.recordBid(header, proposal);
             report("record it again (replacing it)", double(timer.nsecsElapsed()) / 1e9, kRecordTarget);
-            recorder.forgetBid(recorder.bids().front().id);
+            recorder.forgetBid(proposalBid);
             // A buyer never seen: every text is new to the memory and its index.
             const QList<BidProduct> newBuyer = bidOf(kBuyers + 1, 0, goods, true);
             timer.restart();
-            const qint64 id =
+            newBuyerBid =
                 recorder.recordBid({buyerName(kBuyers + 1), QStringLiteral("998/2026"), QDate(2026, 6, 2)}, newBuyer);
             report("record a new buyer's 5,000-product proposal", double(timer.nsecsElapsed()) / 1e9, kRecordTarget);
-            recorder.forgetBid(id);
+            timer.restart();
+            recorder.mergeIndexIfGrown();
+            std::printf("  %-44s %7.3f s\n", "  then merge the index, as the proposal does",
+                        double(timer.nsecsElapsed()) / 1e9);
         }
 
-        // Matching: a known buyer's next bid (its codes), and a buyer the memory never saw, before and
-        // after the index is merged.
+        // Matching: a known buyer's next bid (its codes), and a buyer the memory never saw; once more
+        // after a bid was forgotten.
         const std::pair<int, const char*> runs[] = {
             {5, "match a known buyer's 5,000-product bid"},
             {kBuyers + 3, "match a new buyer's 5,000-product bid"},
             {-1, nullptr},
-            {kBuyers + 3, "the same after merging the index"},
+            {kBuyers + 3, "the same after a bid was forgotten"},
         };
         for (const auto& [buyer, what] : runs) {
             if (buyer < 0) {
-                PriceStore merger(path);
-                QElapsedTimer timer;
-                timer.start();
-                merger.mergeIndex();
-                std::printf("  %-44s %7.3f s\n", "merge the index", double(timer.nsecsElapsed()) / 1e9);
+                PriceStore(path).forgetBid(newBuyerBid);
                 continue;
             }
             const QList<BidProduct> bid = bidOf(buyer, kBidsPerBuyer + 1, goods, false);

@@ -69,6 +69,7 @@ QStringList recordFinalProposal(PriceStore& store, const QuotationState& state, 
     QStringList boxes;
     try {
         store.recordBid(bidHeaderOf(state.cabecalho, date), quotedProducts(state));
+        store.mergeIndexIfGrown();
     } catch (const CommandError& error) {
         boxes.append(kHistoryNotUpdated.arg(error.boxText()));
     } catch (const std::exception& error) {

@@ -24,7 +24,8 @@ inline const QString kHistoryNotUpdated = QStringLiteral("A proposta foi gravada
                                                          "atualizado: %1");
 
 // For the final proposal, after regin.txt was written and with the products still loaded: records
-// the quoted products as the prices of this bid, replacing an earlier issue of the same bid. Never
+// the quoted products as the prices of this bid, replacing an earlier issue of the same bid, and
+// merges the index when the bid brought many texts new to it (PriceStore::mergeIndexIfGrown). Never
 // throws: a memory that fails must not undo or hide the proposal. Returns the boxes to show, in
 // order: a damaged memory's notice, or kHistoryNotUpdated with the reason; none when all went well.
 QStringList recordFinalProposal(PriceStore& store, const QuotationState& state,

@@ -210,6 +210,7 @@ qint64 PriceStore::recordBid(const BidHeader& header, const QList<BidProduct>& p
         }
         texts.dropUnused(oldTexts);
         transaction.commit();
+        m_textsSinceMerge += texts.added();
         return bidId;
     });
 }
@@ -249,6 +250,9 @@ void PriceStore::forgetBid(qint64 bidId)
         StoredTexts(m_db).dropUnused(oldTexts);
         transaction.commit();
     });
+    // The index keeps the words of removed texts until it is merged: forgotten is gone, and the
+    // next matching reads one piece.
+    mergeIndex();
 }
 
 void PriceStore::forgetPriceList()
@@ -260,6 +264,9 @@ void PriceStore::forgetPriceList()
         StoredTexts(m_db).dropUnused(oldTexts);
         transaction.commit();
     });
+    // The index keeps the words of removed texts until it is merged: forgotten is gone, and the
+    // next matching reads one piece.
+    mergeIndex();
 }
 
 void PriceStore::forgetEverything()
@@ -279,6 +286,13 @@ void PriceStore::forgetEverything()
 void PriceStore::mergeIndex()
 {
     guarded([&] { m_db.exec("INSERT INTO text_index (text_index) VALUES ('optimize')"); });
+    m_textsSinceMerge = 0;
+}
+
+void PriceStore::mergeIndexIfGrown()
+{
+    if (m_textsSinceMerge >= kMergeAfterTexts)
+        mergeIndex();
 }
 
 QList<StoredBid> PriceStore::bids()

@@ -41,6 +41,8 @@ public:
     void replacePriceList(const QList<PriceListEntry>& entries,
                           const QDateTime& importedAt = QDateTime::currentDateTime());
 
+    // Each forgetting also takes the forgotten texts out of the index (a merge) and, for everything,
+    // out of the file and its log.
     void forgetBid(qint64 bidId);
     void forgetPriceList();
     void forgetEverything();
@@ -50,6 +52,10 @@ public:
     // times faster. About half a second for a million prices, so for a moment nobody waits on, not
     // for every recording.
     void mergeIndex();
+    // The same once this store has added kMergeAfterTexts texts since its last merge: a proposal of
+    // a buyer's usual goods adds few, a new buyer's a few thousand.
+    void mergeIndexIfGrown();
+    static constexpr int kMergeAfterTexts = 1000;
 
     // Newest first.
     QList<StoredBid> bids();
@@ -72,4 +78,5 @@ private:
     QString m_path;
     SqliteDatabase m_db;
     QString m_damagedCopy;
+    int m_textsSinceMerge = 0;
 };

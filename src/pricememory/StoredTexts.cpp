@@ -52,6 +52,7 @@ qint64 StoredTexts::idFor(const QString& name, const QString& unit, const QStrin
         .bind(5, trimmedDescription)
         .bind(6, normalized)
         .run();
+    ++m_added;
     return m_db.lastInsertId();
 }
 

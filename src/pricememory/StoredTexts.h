@@ -17,11 +17,14 @@ public:
     // Removes those of `ids` that no price names any more.
     void dropUnused(const QList<qint64>& ids);
     void dropAll();
+    // Texts stored by idFor so far.
+    int added() const { return m_added; }
 
 private:
     SqliteDatabase& m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
+    int m_added = 0;
 };
 
 // A 64-bit FNV-1a hash of a text's UTF-16 code units: the keys the file's indexes hold. It is
