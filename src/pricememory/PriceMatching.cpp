@@ -22,8 +22,10 @@ const QString kShownDate = QStringLiteral("dd/MM/yyyy");
 
 // How many texts the full-text index hands over for re-ranking, and the prices kept of each.
 constexpr int kIndexHits = 12;
-// Fewer hits than this for all three telling words, and two of them are enough.
+// Fewer hits than this for all the telling words, and the first three are enough.
 constexpr int kEnoughHits = 4;
+// The words of a product beside its kind asked for when nothing else was found.
+constexpr int kAnyWords = 8;
 // The most similar texts whose prices are offered.
 constexpr int kSimilarTexts = 4;
 constexpr int kPricesPerText = 3;
@@ -75,8 +77,22 @@ struct OpenProduct
     QString normalized;
     ProductFeatures features;
     QString unit;
-    QStringList indexWords; // the words the index may be asked for, in text order
+    QStringList indexWords;   // the words the index may be asked for, in text order
+    QSet<QString> quantities; // those of them that are numbers with a unit after them
 };
+
+bool isWholeNumber(const QString& word)
+{
+    return std::all_of(word.cbegin(), word.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// A word that may stand for a unit after a number: short, and no number itself ("20 A", "6 MM",
+// "10 ROLOS"; not "2 ENTREGA").
+bool mayBeUnit(const QString& word)
+{
+    return word.size() <= 6 && !isWholeNumber(word) && !isStopWord(word) && word.front().isLetter();
+}
 
 OpenProduct openProduct(const BidProduct& product)
 {
@@ -84,9 +100,13 @@ OpenProduct openProduct(const BidProduct& product)
     open.normalized = productMatchText(product.name.trimmed(), product.description.trimmed());
     open.features = productFeatures(open.normalized);
     open.unit = canonicalUnit(product.unit);
+    const QStringList tokens = open.normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QSet<QString> seen;
-    for (const QString& word : open.normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool number = word.front().isDigit();
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString& word = tokens.at(i);
+        const bool number = isWholeNumber(word);
+        if (number && i + 1 < tokens.size() && mayBeUnit(tokens.at(i + 1)))
+            open.quantities.insert(word);
         if ((word.size() < 2 && !number) || word.contains(QLatin1Char(',')) || isStopWord(word) || isUnitWord(word) ||
             seen.contains(word))
             continue;
@@ -96,9 +116,10 @@ OpenProduct openProduct(const BidProduct& product)
     return open;
 }
 
-// The words that tell a product from the others: the first, the kind of goods itself, and the three
-// the open bid uses least. A buyer's closing sentence under every product tells nothing; a size, a
-// model or a colour does.
+// The words that tell a product from the others: the first, the kind of goods itself, then its
+// quantities (the same words with "20 A" or "6 MM" are other goods), then the words the open bid uses
+// least. A buyer's closing sentence under every product tells nothing; a size, a model or a colour
+// does. Four in all: more make the question slower than the texts it saves reading.
 QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& bidCounts)
 {
     QStringList words = product.indexWords;
@@ -106,6 +127,10 @@ QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& 
         return words;
     const QString kind = words.takeFirst();
     std::stable_sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        const bool quantityA = product.quantities.contains(a);
+        const bool quantityB = product.quantities.contains(b);
+        if (quantityA != quantityB)
+            return quantityA;
         const int countA = bidCounts.value(a);
         const int countB = bidCounts.value(b);
         if (countA != countB)
@@ -135,17 +160,18 @@ QString allWordsQuery(const QStringList& words)
     return terms.join(QStringLiteral(" AND "));
 }
 
-// Texts that share two of the three telling words, a short word also as the start of a longer one:
-// a word a buyer left out, shortened or spelled otherwise still finds them. Several times the cost
-// of the first query, so asked only when that one finds little.
-QString twoWordsQuery(const QStringList& words)
+// Texts of the same kind that share any other word, a short word also as the start of a longer
+// one: a short price list line, or a buyer who left words out or shortened them. Several times the
+// cost of the other questions, so asked only when they find nothing.
+QString kindAndAnyWordQuery(const QStringList& indexWords)
 {
-    if (words.size() < 3)
+    if (indexWords.size() < 2)
         return QString();
-    const QString a = indexTerm(words.at(0));
-    const QString b = indexTerm(words.at(1));
-    const QString c = indexTerm(words.at(2));
-    return QStringLiteral("(%1 AND %2) OR (%1 AND %3) OR (%2 AND %3)").arg(a, b, c);
+    QStringList others;
+    for (qsizetype i = 1; i < indexWords.size() && others.size() < kAnyWords; ++i)
+        others.append(indexTerm(indexWords.at(i)));
+    return indexTerm(indexWords.front()) + QStringLiteral(" AND (") + others.join(QStringLiteral(" OR ")) +
+           QLatin1Char(')');
 }
 
 // A remembered price of the buyer's own code.
@@ -379,20 +405,17 @@ QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product, 
             addPricesOf(textId, MatchKind::SameDescription, 100);
     }
 
-    // Similar texts are looked for only when nothing better was found: a product the buyer or
-    // another one priced before already has its prices, and the index is the costly part.
     // Similar texts are looked for only when no price of the same code or description was found:
     // those are the prices to offer, and the index is the costly part of the matching.
     const QStringList words = m_found.isEmpty() ? tellingWords(open, bidCounts) : QStringList();
     QList<qint64> hits;
     if (!words.isEmpty()) {
         indexHits(allWordsQuery(words), hits);
-        if (hits.size() < kEnoughHits && words.size() > 3) {
+        if (hits.size() < kEnoughHits && words.size() > 3)
             indexHits(allWordsQuery(words.mid(0, 3)), hits);
-        }
-        if (hits.size() < kEnoughHits) {
-            indexHits(twoWordsQuery(words), hits);
-        }
+        // The slow question only when nothing shares three of the words.
+        if (hits.isEmpty())
+            indexHits(kindAndAnyWordQuery(open.indexWords), hits);
     }
     QList<std::pair<double, qint64>> similar;
     for (const qint64 textId : std::as_const(hits)) {
