@@ -59,6 +59,7 @@ private slots:
     void quotedProductsOfTheTables();
     void finalProposalRecorded();
     void finalProposalOnAnUnwritableHome();
+    void finalProposalOnADamagedMemory();
     void addsAnOlderBidFolder();
     void refusedFolders_data();
     void refusedFolders();
@@ -107,6 +108,25 @@ void TestBidHistory::finalProposalOnAnUnwritableHome()
                                         "histórico de preços não pode ser gravado em %1/cotacao: o disco só permite "
                                         "leitura.")
                              .arg(home.path())});
+}
+
+void TestBidHistory::finalProposalOnADamagedMemory()
+{
+    TempPriceStore temp;
+    QVERIFY(QDir().mkpath(temp.folder()));
+    QFile damaged(temp.path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    QCOMPARE(damaged.write(QByteArray(4096, '\x7f')), 4096);
+    damaged.close();
+
+    const QStringList boxes = recordFinalProposal(temp.store(), loadedState(3));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().startsWith(QStringLiteral("O histórico de preços estava danificado e foi guardado como "
+                                                     "precos.sqlite.danificado-")),
+             qPrintable(boxes.front()));
+    // The proposal's prices went into the new memory.
+    QCOMPARE(temp.store().bids().size(), 1);
+    QCOMPARE(temp.store().bids().front().entries, 2);
 }
 
 void TestBidHistory::addsAnOlderBidFolder()
