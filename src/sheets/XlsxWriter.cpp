@@ -1,6 +1,7 @@
 #include "sheets/SheetFormats.h"
 
 #include "sheets/SheetLimits.h"
+#include "sheets/XlsxLibrary.h"
 #include "sheets/XmlBytes.h"
 #include "sheets/ZipArchive.h"
 
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <xlsxwriter.h>
 #include <zlib.h>
 
 #include <charconv>
@@ -232,6 +232,7 @@ private:
                                        const RowsXml::Styles& styles, QString* error);
     bool addValidations(lxw_row_t lastRow);
 
+    const XlsxLibrary* m_lib = nullptr;
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_worksheet = nullptr;
     lxw_format* m_heading = nullptr;
@@ -248,9 +249,9 @@ private:
 bool XlsxWriter::writeText(lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format)
 {
     if (text.isEmpty())
-        return check(worksheet_write_blank(m_worksheet, row, column, format));
+        return check(m_lib->worksheet_write_blank(m_worksheet, row, column, format));
     const QByteArray utf8 = ExportLayout::cellText(text).toUtf8();
-    return check(worksheet_write_string(m_worksheet, row, column, utf8.constData(), format));
+    return check(m_lib->worksheet_write_string(m_worksheet, row, column, utf8.constData(), format));
 }
 
 bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
@@ -258,7 +259,8 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
     const QStringList headings = ExportLayout::headings();
     for (int column = 0; column < ExportLayout::kColumns; ++column) {
         if (!writeText(0, lxw_col_t(column), headings.at(column), m_heading) ||
-            !check(worksheet_set_column(m_worksheet, lxw_col_t(column), lxw_col_t(column), kWidths[column], nullptr)))
+            !check(m_lib->worksheet_set_column(m_worksheet, lxw_col_t(column), lxw_col_t(column), kWidths[column],
+                                               nullptr)))
             return false;
     }
     lxw_row_t row = 1;
@@ -266,18 +268,19 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
         const ExportRow& product = sheet.rows.at(i);
         const QByteArray formula = QStringLiteral("=TRUNC(D%1*E%1,2)").arg(row + 1).toLatin1();
         const bool ok =
-            check(worksheet_write_number(m_worksheet, row, 0, product.codigo, m_code)) &&
+            check(m_lib->worksheet_write_number(m_worksheet, row, 0, product.codigo, m_code)) &&
             writeText(row, 1, product.nome, m_text) && writeText(row, 2, product.unidade, m_text) &&
-            check(worksheet_write_number(m_worksheet, row, 3, product.quant, m_quantity)) &&
-            (product.valor == 0 ? check(worksheet_write_blank(m_worksheet, row, 4, m_price))
-                                : check(worksheet_write_number(m_worksheet, row, 4, product.valor, m_price))) &&
+            check(m_lib->worksheet_write_number(m_worksheet, row, 3, product.quant, m_quantity)) &&
+            (product.valor == 0 ? check(m_lib->worksheet_write_blank(m_worksheet, row, 4, m_price))
+                                : check(m_lib->worksheet_write_number(m_worksheet, row, 4, product.valor, m_price))) &&
             writeText(row, 5, product.marca, m_brand) &&
-            check(worksheet_write_formula_num(m_worksheet, row, 6, formula.constData(), m_total, product.total)) &&
+            check(
+                m_lib->worksheet_write_formula_num(m_worksheet, row, 6, formula.constData(), m_total, product.total)) &&
             writeText(row, 7, product.descricao, m_description);
         if (!ok)
             return false;
         const int lines = descriptionRowLines(product);
-        if (lines > 1 && !check(worksheet_set_row(m_worksheet, row, lines * kLineHeight, nullptr)))
+        if (lines > 1 && !check(m_lib->worksheet_set_row(m_worksheet, row, lines * kLineHeight, nullptr)))
             return false;
         ++row;
     }
@@ -288,8 +291,8 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
     const lxw_row_t totalRow = lxw_row_t(sheet.rows.size() + 1);
     const QByteArray sum = QStringLiteral("=SUM(G2:G%1)").arg(totalRow).toLatin1();
     return writeText(totalRow, 0, ExportLayout::totalLabel(), m_heading) &&
-           check(worksheet_write_formula_num(m_worksheet, totalRow, ExportLayout::kTotalColumn, sum.constData(),
-                                             m_total, ExportLayout::totalOfRows(sheet.rows)));
+           check(m_lib->worksheet_write_formula_num(m_worksheet, totalRow, ExportLayout::kTotalColumn, sum.constData(),
+                                                    m_total, ExportLayout::totalOfRows(sheet.rows)));
 }
 
 bool XlsxWriter::addValidations(lxw_row_t lastRow)
@@ -318,10 +321,10 @@ bool XlsxWriter::addValidations(lxw_row_t lastRow)
     brand.error_title = const_cast<char*>(brandTitle.constData());
     brand.error_message = const_cast<char*>(brandError.constData());
 
-    return check(worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kPriceColumn, lastRow,
-                                                 ExportLayout::kPriceColumn, &price)) &&
-           check(worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kBrandColumn, lastRow,
-                                                 ExportLayout::kBrandColumn, &brand));
+    return check(m_lib->worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kPriceColumn, lastRow,
+                                                        ExportLayout::kPriceColumn, &price)) &&
+           check(m_lib->worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kBrandColumn, lastRow,
+                                                        ExportLayout::kBrandColumn, &brand));
 }
 
 std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* error)
@@ -330,6 +333,9 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         *error = QStringLiteral("a planilha xlsx comporta no máximo 1.048.575 produtos");
         return std::nullopt;
     }
+    m_lib = xlsxLibrary(error);
+    if (!m_lib)
+        return std::nullopt;
     // The library writes to a path only: a private folder keeps the file from other users and
     // takes its own temporary files with it.
     QTemporaryDir folder;
@@ -341,7 +347,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
     const QByteArray tmpdir = QFile::encodeName(folder.path());
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpdir.constData());
-    m_workbook = workbook_new_opt(path.constData(), &options);
+    m_workbook = m_lib->workbook_new_opt(path.constData(), &options);
     if (!m_workbook) {
         *error = QStringLiteral("não foi possível iniciar a planilha xlsx (memória insuficiente)");
         return std::nullopt;
@@ -351,45 +357,45 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
     const bool rowsHere = !sheet.rows.isEmpty() && plainSheet(sheet);
     const qsizetype libraryRows = rowsHere ? 1 : sheet.rows.size();
     const QByteArray sheetName = ExportLayout::sheetName().toUtf8();
-    m_worksheet = workbook_add_worksheet(m_workbook, sheetName.constData());
+    m_worksheet = m_lib->workbook_add_worksheet(m_workbook, sheetName.constData());
     lxw_format** formats[] = {&m_heading, &m_text, &m_code, &m_quantity, &m_price, &m_brand, &m_total, &m_description};
     bool ok = m_worksheet != nullptr;
     for (lxw_format** format : formats) {
-        *format = ok ? workbook_add_format(m_workbook) : nullptr;
+        *format = ok ? m_lib->workbook_add_format(m_workbook) : nullptr;
         ok = ok && *format;
     }
     if (ok) {
-        format_set_bold(m_heading);
-        format_set_text_wrap(m_heading);
-        format_set_align(m_heading, LXW_ALIGN_VERTICAL_TOP);
+        m_lib->format_set_bold(m_heading);
+        m_lib->format_set_text_wrap(m_heading);
+        m_lib->format_set_align(m_heading, LXW_ALIGN_VERTICAL_TOP);
         for (lxw_format* format : {m_text, m_code, m_quantity, m_price, m_brand, m_total})
-            format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
-        format_set_num_format(m_code, "0");
-        format_set_num_format(m_quantity, "#,##0.###");
-        format_set_num_format(m_price, "#,##0.0000");
-        format_set_unlocked(m_price);
-        format_set_num_format(m_brand, "@");
-        format_set_unlocked(m_brand);
-        format_set_num_format(m_total, "#,##0.00");
-        format_set_text_wrap(m_description);
-        format_set_align(m_description, LXW_ALIGN_VERTICAL_TOP);
+            m_lib->format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        m_lib->format_set_num_format(m_code, "0");
+        m_lib->format_set_num_format(m_quantity, "#,##0.###");
+        m_lib->format_set_num_format(m_price, "#,##0.0000");
+        m_lib->format_set_unlocked(m_price);
+        m_lib->format_set_num_format(m_brand, "@");
+        m_lib->format_set_unlocked(m_brand);
+        m_lib->format_set_num_format(m_total, "#,##0.00");
+        m_lib->format_set_text_wrap(m_description);
+        m_lib->format_set_align(m_description, LXW_ALIGN_VERTICAL_TOP);
 
         const QByteArray title = ExportLayout::title(sheet.processo).toUtf8();
         const QByteArray subject = sheet.comprador.toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char*>(title.constData());
         properties.subject = const_cast<char*>(subject.constData());
-        ok = check(workbook_set_properties(m_workbook, &properties)) && writeRows(sheet, libraryRows) &&
+        ok = check(m_lib->workbook_set_properties(m_workbook, &properties)) && writeRows(sheet, libraryRows) &&
              (sheet.rows.isEmpty() || addValidations(lxw_row_t(sheet.rows.size())));
-        worksheet_freeze_panes(m_worksheet, 1, 0);
+        m_lib->worksheet_freeze_panes(m_worksheet, 1, 0);
         // Printed on A4 across, one page wide, the headings on every page.
-        worksheet_set_landscape(m_worksheet);
-        worksheet_set_paper(m_worksheet, kPaperA4);
-        worksheet_fit_to_pages(m_worksheet, 1, 0);
-        ok = ok && check(worksheet_repeat_rows(m_worksheet, 0, 0));
+        m_lib->worksheet_set_landscape(m_worksheet);
+        m_lib->worksheet_set_paper(m_worksheet, kPaperA4);
+        m_lib->worksheet_fit_to_pages(m_worksheet, 1, 0);
+        ok = ok && check(m_lib->worksheet_repeat_rows(m_worksheet, 0, 0));
         if (ok && !sheet.rows.isEmpty())
-            ok = check(worksheet_autofilter(m_worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
-                                            lxw_col_t(ExportLayout::kColumns - 1)));
+            ok = check(m_lib->worksheet_autofilter(m_worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
+                                                   lxw_col_t(ExportLayout::kColumns - 1)));
         // No password: the protection only keeps the supplier from typing over what is not theirs;
         // sorting, filtering and widening columns stay theirs to do.
         lxw_protection protection{};
@@ -397,27 +403,27 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         protection.autofilter = 1;
         protection.format_columns = 1;
         protection.format_rows = 1;
-        worksheet_protect(m_worksheet, nullptr, &protection);
+        m_lib->worksheet_protect(m_worksheet, nullptr, &protection);
     }
     // The library numbers a style when it first writes a cell of it, row by row from the top: asked
     // in that same order (an unused style asked would get a number too), before it frees them.
     RowsXml::Styles styles{};
     if (ok && rowsHere) {
-        styles.heading = lxw_format_get_xf_index(m_heading);
-        styles.code = lxw_format_get_xf_index(m_code);
-        styles.text = lxw_format_get_xf_index(m_text);
-        styles.quantity = lxw_format_get_xf_index(m_quantity);
-        styles.price = lxw_format_get_xf_index(m_price);
-        styles.brand = lxw_format_get_xf_index(m_brand);
-        styles.total = lxw_format_get_xf_index(m_total);
-        styles.description = lxw_format_get_xf_index(m_description);
+        styles.heading = m_lib->lxw_format_get_xf_index(m_heading);
+        styles.code = m_lib->lxw_format_get_xf_index(m_code);
+        styles.text = m_lib->lxw_format_get_xf_index(m_text);
+        styles.quantity = m_lib->lxw_format_get_xf_index(m_quantity);
+        styles.price = m_lib->lxw_format_get_xf_index(m_price);
+        styles.brand = m_lib->lxw_format_get_xf_index(m_brand);
+        styles.total = m_lib->lxw_format_get_xf_index(m_total);
+        styles.description = m_lib->lxw_format_get_xf_index(m_description);
     }
     // Closing frees the workbook whatever happened before, and writes the file only then.
-    const lxw_error closed = workbook_close(m_workbook);
+    const lxw_error closed = m_lib->workbook_close(m_workbook);
     if (!ok || !check(closed)) {
         *error = m_status != LXW_NO_ERROR
                      ? QStringLiteral("não foi possível gerar a planilha xlsx: %1")
-                           .arg(QString::fromUtf8(lxw_strerror(m_status)))
+                           .arg(QString::fromUtf8(m_lib->lxw_strerror(m_status)))
                      : QStringLiteral("não foi possível gerar a planilha xlsx (memória insuficiente)");
         return std::nullopt;
     }

@@ -1,0 +1,53 @@
+#include "sheets/XlsxLibrary.h"
+
+#include <QLibrary>
+
+namespace {
+
+const QString kSemBiblioteca =
+    QStringLiteral("a biblioteca libxlsxwriter não pôde ser carregada (%1); grave a planilha em .ods ou .csv");
+
+struct LoadedXlsx
+{
+    XlsxLibrary functions;
+    QString why;
+    bool loaded = false;
+};
+
+LoadedXlsx load()
+{
+    LoadedXlsx result;
+    // The name the linker would have recorded: the system's search path, as for any linked library.
+    QLibrary library(QStringLiteral("xlsxwriter"), 4);
+    if (!library.load()) {
+        result.why = kSemBiblioteca.arg(library.errorString());
+        return result;
+    }
+    bool complete = true;
+#define COTACAO_XLSX_FUNCTION(name)                                                                                    \
+    result.functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                               \
+    complete = complete && result.functions.name;
+#include "sheets/XlsxFunctions.inc"
+#undef COTACAO_XLSX_FUNCTION
+    if (!complete) {
+        result.why = kSemBiblioteca.arg(QStringLiteral("versão sem todas as funções"));
+        result.functions = XlsxLibrary();
+        return result;
+    }
+    result.loaded = true;
+    return result;
+}
+
+} // namespace
+
+const XlsxLibrary* xlsxLibrary(QString* why)
+{
+    // Loaded once, also where several threads export at the same time; never unloaded.
+    static const LoadedXlsx loaded = load();
+    if (!loaded.loaded) {
+        if (why)
+            *why = loaded.why;
+        return nullptr;
+    }
+    return &loaded.functions;
+}
