@@ -151,6 +151,10 @@ int main(int argc, char** argv)
     std::printf("  ratio to the bare window    %8.2fx", median(children[0].ms) / bareMs);
     if (children.size() > 2)
         std::printf("  (other build %.2fx)", median(children[2].ms) / bareMs);
+    // The target is set on a display, where a supplier meets it; offscreen has no server round trips
+    // to share between the two, so the same work weighs more there.
+    if (platform.startsWith(QLatin1String("xcb")))
+        std::printf("  (target 1.20x or less)");
     std::printf("\n");
     return 0;
 }
