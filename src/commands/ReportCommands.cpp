@@ -3,6 +3,8 @@
 #include "commands/CommandContext.h"
 #include "common/Medium.h"
 #include "common/Prompter.h"
+#include "pricememory/BidHistory.h"
+#include "pricememory/PriceStore.h"
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
@@ -90,8 +92,22 @@ void issueFinalProposal(const CommandContext& c, const ReportRun& run)
     if (!c.prompter.confirm(question))
         return;
     grava_dados_finais(c.state, c.medium, c.progress);
+    // Recorded while the products are loaded; its boxes wait until the proposal has been printed,
+    // which they must neither stop nor hide.
+    PriceStore memory;
+    const QStringList memoryBoxes = recordFinalProposal(memory, c.state);
+    const auto showMemoryBoxes = [&] {
+        for (const QString& box : memoryBoxes)
+            c.prompter.error(box);
+    };
     c.state.tipo_relat = QStringLiteral("P");
-    runReport(c, run,
-              reportJob(ReportDestination::Printer, PageOrientation::Landscape, QStringLiteral("proposta.pdf"),
-                        QStringLiteral("Proposta final")));
+    try {
+        runReport(c, run,
+                  reportJob(ReportDestination::Printer, PageOrientation::Landscape, QStringLiteral("proposta.pdf"),
+                            QStringLiteral("Proposta final")));
+    } catch (...) {
+        showMemoryBoxes();
+        throw;
+    }
+    showMemoryBoxes();
 }

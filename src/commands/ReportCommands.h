@@ -20,5 +20,7 @@ void listProducts(const CommandContext& context, const ReportRun& run);
 void checkPrices(const CommandContext& context, const ReportRun& run);
 
 // "Impressão da Proposta final": after the user confirms (re-issuing is asked differently), the
-// proposal regin.txt is written and the proposal printed with its total and validation code.
+// proposal regin.txt is written and the proposal printed with its total and validation code. Its
+// quoted prices go to the supplier's price memory (PriceStore::defaultPath()); a memory that fails
+// says so after the printing and leaves the proposal as it is.
 void issueFinalProposal(const CommandContext& context, const ReportRun& run);

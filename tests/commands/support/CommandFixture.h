@@ -3,6 +3,7 @@
 #include "support/FakeReportSystem.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDataHome.h"
 #include "support/TempMedium.h"
 
 #include "commands/CommandContext.h"
@@ -35,6 +36,8 @@ struct CommandFixture
                 }};
     }
 
+    // The price memory of the final proposal and "Preços anteriores", apart from the user's.
+    TempDataHome dataHome;
     TempMedium medium;
     QuotationState state;
     ScriptedPrompter prompter;

@@ -2,6 +2,7 @@
 
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDataHome.h"
 #include "support/TempMedium.h"
 #include "products/QuotationState.h"
 #include "MainWindow.h"
@@ -42,6 +43,8 @@ public:
     bool openProducts();
     QStringList dadosLines() const;
 
+    // The price memory of the final proposal and "Preços anteriores", apart from the user's.
+    TempDataHome dataHome;
     TempMedium medium;
     QuotationState state;
     ScriptedPrompter prompter;
