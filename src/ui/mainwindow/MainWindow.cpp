@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "commands/CommandContext.h"
+#include "commands/PriceMemoryCommands.h"
 #include "commands/ProductCommands.h"
 #include "commands/SupplierCommand.h"
 #include "common/AppTitle.h"
@@ -159,6 +160,7 @@ void MainWindow::installPlatformLayer()
     connect(c.Propostafinal1, &QAction::triggered, this, &MainWindow::Propostafinal1Click);
     connect(c.Exportarplanilha1, &QAction::triggered, this, &MainWindow::Exportarplanilha1Click);
     connect(c.Importarplanilha1, &QAction::triggered, this, &MainWindow::Importarplanilha1Click);
+    connect(c.Precosanteriores1, &QAction::triggered, this, &MainWindow::Precosanteriores1Click);
 }
 
 void MainWindow::wireView(MainWindowControls::View view)

@@ -13,6 +13,7 @@ class CommandError;
 struct CommandContext;
 class HiddenFocusGuard;
 class Medium;
+class PriceMemoryWindows;
 class PriceTextRule;
 class Prompter;
 class ReportSystem;
@@ -44,6 +45,8 @@ public:
     // The file dialogs and the import summary of the spreadsheet commands; the window's own unless
     // a test answers them.
     void setSheetWindows(SheetCommandWindows* windows);
+    // The windows of "Preços anteriores"; the window's own unless a test answers them.
+    void setPriceMemoryWindows(PriceMemoryWindows* windows) { m_priceMemoryWindows = windows; }
     std::optional<SupplierEntry> askSupplier(const QString& nome, const QString& cnpj_cpf) override;
 
     const MainWindowControls& controls() const { return m_controls; }
@@ -91,6 +94,7 @@ public:
 
     void Exportarplanilha1Click();
     void Importarplanilha1Click();
+    void Precosanteriores1Click();
 
     // The system or the session asks the program to end (SIGTERM, SIGHUP, logout). The entries of
     // the product view are saved as "Voltar" saves them, then the window closes. When the save fails
@@ -153,6 +157,8 @@ private:
     ReportSystem* m_reports = nullptr;
     std::unique_ptr<SheetCommandWindows> m_ownSheetWindows;
     SheetCommandWindows* m_sheetWindows = nullptr;
+    std::unique_ptr<PriceMemoryWindows> m_ownPriceMemoryWindows;
+    PriceMemoryWindows* m_priceMemoryWindows = nullptr;
     QWidget* m_client = nullptr;
     MainWindowControls m_controls;
     StatusHints* m_hints = nullptr;

@@ -88,6 +88,7 @@ struct MainWindowControls
     QAction* Propostafinal1 = nullptr;
     QAction* Exportarplanilha1 = nullptr;
     QAction* Importarplanilha1 = nullptr;
+    QAction* Precosanteriores1 = nullptr;
     QMenu* cotacaoMenu = nullptr;
     QMenu* relatoriosMenu = nullptr;
 

@@ -36,6 +36,9 @@ void MainWindowControls::buildMenu(QMenuBar* menuBar)
                  QStringLiteral("Grava os produtos numa planilha para preencher os preços fora do programa"));
     Importarplanilha1 = makeItem(cotacaoMenu->addAction(QStringLiteral("&Importar planilha...")), "Importarplanilha1",
                                  QStringLiteral("Lê preços e marcas de uma planilha preenchida"));
+    Precosanteriores1 =
+        makeItem(cotacaoMenu->addAction(QStringLiteral("&Preços anteriores...")), "Precosanteriores1",
+                 QStringLiteral("Sugere preços das suas propostas anteriores e da sua tabela de preços"));
 
     relatoriosMenu = menuBar->addMenu(QStringLiteral("&Relatórios"));
     relatoriosMenu->setObjectName(QStringLiteral("Relatrios1"));

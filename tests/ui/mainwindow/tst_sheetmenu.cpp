@@ -74,11 +74,12 @@ void TestSheetMenu::itemsFollowTheQuotationMenu()
     QVERIFY(f.open());
     const MainWindowControls& c = f.c();
     const QList<QAction*> items = c.cotacaoMenu->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items.mid(0, 3), (QList<QAction*>{c.Cotao2, c.Cotaopelocdigo1, c.Cotaopelonome1}));
     QVERIFY(items.at(3)->isSeparator());
     QCOMPARE(items.at(4), c.Exportarplanilha1);
     QCOMPARE(items.at(5), c.Importarplanilha1);
+    QCOMPARE(items.at(6), c.Precosanteriores1); // "Preços anteriores" after the spreadsheet items
     QCOMPARE(c.Exportarplanilha1->objectName(), QStringLiteral("Exportarplanilha1"));
     QCOMPARE(c.Importarplanilha1->objectName(), QStringLiteral("Importarplanilha1"));
 
@@ -86,7 +87,8 @@ void TestSheetMenu::itemsFollowTheQuotationMenu()
     QVERIFY(c.Cotao1->isEnabled());
     QVERIFY(f.openProducts());
     QVERIFY(!c.Cotao1->isEnabled());
-    QVERIFY(c.Exportarplanilha1->isEnabled() && c.Importarplanilha1->isEnabled()); // never one by one
+    QVERIFY(c.Exportarplanilha1->isEnabled() && c.Importarplanilha1->isEnabled() &&
+            c.Precosanteriores1->isEnabled()); // never one by one
     f.key(Qt::Key_C, Qt::AltModifier);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     c.volta->click();

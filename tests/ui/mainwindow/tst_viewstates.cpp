@@ -133,7 +133,7 @@ void TestViewStates::views()
         QCOMPARE(f.focus()->objectName(), focus);
     // The submenu items are never disabled one by one.
     for (QAction* item : {c.Cotao2, c.Cotaopelocdigo1, c.Cotaopelonome1, c.Exportarplanilha1, c.Importarplanilha1,
-                          c.Listagem1, c.Conferncia1, c.Propostafinal1})
+                          c.Precosanteriores1, c.Listagem1, c.Conferncia1, c.Propostafinal1})
         QVERIFY(item->isEnabled());
     QVERIFY(!f.progress.visible());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));

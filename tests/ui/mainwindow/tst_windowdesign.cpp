@@ -188,6 +188,8 @@ void TestWindowDesign::menuTree_data()
     row("Exportarplanilha1", "Cotao1", "&Exportar planilha...",
         "Grava os produtos numa planilha para preencher os preços fora do programa");
     row("Importarplanilha1", "Cotao1", "&Importar planilha...", "Lê preços e marcas de uma planilha preenchida");
+    row("Precosanteriores1", "Cotao1", "&Preços anteriores...",
+        "Sugere preços das suas propostas anteriores e da sua tabela de preços");
     row("Relatrios1", "", "&Relatórios", "Clique aqui para emitir os relatórios");
     row("Listagem1", "Relatrios1", "&Listagem de produtos", "Listagem de todos os produtos desta licitação");
     row("Conferncia1", "Relatrios1", "&Conferência de preços", "Listagem para conferência dos preços cotados");
