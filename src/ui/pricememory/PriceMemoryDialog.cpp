@@ -4,7 +4,6 @@
 #include "ScreenCentre.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +19,8 @@ namespace {
 const QString kTitle = QStringLiteral("Preços anteriores");
 const QString kAplicar = QStringLiteral("&Aplicar");
 const QString kCancelar = QStringLiteral("Cancelar");
-const QString kAdicionar = QStringLiteral("&Adicionar licitação...");
+// "&Aplicar" takes Alt+A, and Enter as well.
+const QString kAdicionar = QStringLiteral("A&dicionar licitação...");
 const QString kImportarTabela = QStringLiteral("Importar &tabela de preços...");
 const QString kEsquecer = QStringLiteral("&Esquecer...");
 const QString kCandidateTitle = QStringLiteral("Produto da sugestão:");
@@ -99,25 +99,28 @@ PriceMemoryDialog::PriceMemoryDialog(PriceMemorySession& session, QWidget* paren
     candidatesTitle->setBuddy(m_candidates);
     layout->addWidget(m_candidates);
 
-    auto* buttons = new QDialogButtonBox(this);
-    const auto addButton = [&](const QString& text, const char* name, QDialogButtonBox::ButtonRole role) {
-        QPushButton* button = buttons->addButton(text, role);
+    // The memory's buttons on the left, the answers on the right.
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& text, const char* name) {
+        auto* button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
         button->setAutoDefault(false);
+        buttons->addWidget(button);
         return button;
     };
-    QPushButton* addBid = addButton(kAdicionar, "addBid", QDialogButtonBox::ActionRole);
-    QPushButton* importList = addButton(kImportarTabela, "importPriceList", QDialogButtonBox::ActionRole);
-    QPushButton* forget = addButton(kEsquecer, "forget", QDialogButtonBox::ActionRole);
-    m_apply = addButton(kAplicar, "apply", QDialogButtonBox::AcceptRole);
+    QPushButton* addBid = addButton(kAdicionar, "addBid");
+    QPushButton* importList = addButton(kImportarTabela, "importPriceList");
+    QPushButton* forget = addButton(kEsquecer, "forget");
+    buttons->addStretch(1);
+    m_apply = addButton(kAplicar, "apply");
     m_apply->setDefault(true);
-    addButton(kCancelar, "cancel", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* cancel = addButton(kCancelar, "cancel");
+    connect(m_apply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(addBid, &QPushButton::clicked, this, [this] { workMemory(&PriceMemorySession::addBid); });
     connect(importList, &QPushButton::clicked, this, [this] { workMemory(&PriceMemorySession::importPriceList); });
     connect(forget, &QPushButton::clicked, this, [this] { workMemory(&PriceMemorySession::forget); });
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { showSummary(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentRow(); });

@@ -315,7 +315,7 @@ void TestPreviousPrices::emptyMemoryExplainsItself()
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(notice, kMemoryEmpty);
     QCOMPARE(rows, 0);
-    QCOMPARE(buttons, (QStringList{"&Adicionar licitação...", "&Aplicar", "&Esquecer...", "Cancelar",
+    QCOMPARE(buttons, (QStringList{"&Aplicar", "&Esquecer...", "A&dicionar licitação...", "Cancelar",
                                    "Importar &tabela de preços..."}));
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
@@ -343,8 +343,9 @@ void TestPreviousPrices::buttonsFillAndForget()
     QString reviewErrors;
     QStringList forgetChoices;
     ModalSteps steps;
-    steps.then(QStringLiteral("precosAnteriores"),
-               [&](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("addBid"))->click(); });
+    steps.then(QStringLiteral("precosAnteriores"), [&](QWidget* dialog) {
+        QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier); // "A&dicionar licitação..."
+    });
     steps.then(QStringLiteral("bidFolderDialog"), [&](QWidget* dialog) { typePath(dialog, older.path()); });
     steps.then(QStringLiteral("precosAnteriores"), [&](QWidget* dialog) {
         codes << columnOf(dialog, 1);
