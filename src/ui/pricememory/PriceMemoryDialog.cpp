@@ -76,12 +76,19 @@ PriceMemoryDialog::PriceMemoryDialog(PriceMemorySession& session, QWidget* paren
         metrics.horizontalAdvance(QStringLiteral("99.999.999.999,9999")) + 2 * metrics.averageCharWidth();
     m_table->setColumnWidth(PriceOffersModel::Tick, 28);
     m_table->setColumnWidth(PriceOffersModel::Code, metrics.horizontalAdvance(QStringLiteral("9999999")));
-    m_table->setColumnWidth(PriceOffersModel::Name, metrics.horizontalAdvance(QLatin1Char('M')) * 18);
+    m_table->setColumnWidth(PriceOffersModel::Name, metrics.horizontalAdvance(QLatin1Char('M')) * 20);
     m_table->setColumnWidth(PriceOffersModel::CurrentPrice, priceWidth);
     m_table->setColumnWidth(PriceOffersModel::SuggestedPrice, priceWidth);
-    m_table->setColumnWidth(PriceOffersModel::SuggestedBrand, metrics.horizontalAdvance(QLatin1Char('M')) * 12);
-    m_table->setColumnWidth(PriceOffersModel::Origin, metrics.horizontalAdvance(QLatin1Char('M')) * 20);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // A brand holds 20 characters; its heading is the wider of the two in most of them.
+    const QFontMetrics headingMetrics = m_table->horizontalHeader()->fontMetrics();
+    m_table->setColumnWidth(PriceOffersModel::SuggestedBrand,
+                            qMax(metrics.horizontalAdvance(QLatin1Char('M')) * 12,
+                                 headingMetrics.horizontalAdvance(QStringLiteral("MARCA SUGERIDA")) +
+                                     3 * headingMetrics.averageCharWidth()));
+    m_table->setColumnWidth(PriceOffersModel::Likeness, metrics.horizontalAdvance(QStringLiteral("mesma descrição")) +
+                                                            2 * metrics.averageCharWidth());
+    // The origin names the process, the buyer and the date: it takes whatever room is left.
+    m_table->horizontalHeader()->setSectionResizeMode(PriceOffersModel::Origin, QHeaderView::Stretch);
     m_table->installEventFilter(this);
     layout->addWidget(m_table, 1);
 
