@@ -6,6 +6,8 @@
 #include "common/TextLines.h"
 #include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
+#include "commands/PriceMemoryCommands.h"
+#include "pricememory/PriceStore.h"
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportJob.h"
@@ -129,6 +131,38 @@ public:
     bool hadChanges = false;
 };
 
+// "Preços anteriores" as the user plays it: some offered rows ticked, each with one of its
+// candidates, then "Aplicar"; or "Cancelar".
+class SessionPriceMemory : public PriceMemoryWindows
+{
+public:
+    explicit SessionPriceMemory(QRandomGenerator& random) : m_random(random) {}
+    std::optional<QList<PriceChoice>> choosePrices(PriceMemorySession& session) override
+    {
+        shown = true;
+        chosen.clear();
+        if (m_random.bounded(4) == 0)
+            return std::nullopt;
+        for (const PriceOffer& offer : session.offers()) {
+            if (m_random.bounded(2) == 0)
+                chosen.append({offer.productRow, offer.candidates.at(m_random.bounded(int(offer.candidates.size())))});
+        }
+        return chosen;
+    }
+    QString askBidFolder() override { return {}; }
+    QString askPriceListFile() override { return {}; }
+    bool reviewPriceList(const PriceListReading&) override { return false; }
+    std::optional<ForgetTarget> askWhatToForget(const QList<StoredBid>&, const PriceListSummary&) override
+    {
+        return std::nullopt;
+    }
+    bool shown = false;
+    QList<PriceChoice> chosen;
+
+private:
+    QRandomGenerator& m_random;
+};
+
 const char* const kSheetSuffixes[] = {"xlsx", "ods", "csv"};
 
 QByteArray fileBytes(const QString& path)
@@ -241,6 +275,7 @@ private:
     void act(Session& s);
     static QString exportSheet(Session& s);
     static QString importSheet(Session& s);
+    static QString previousPrices(Session& s);
     static bool savedDespiteError(Session& s, const QList<Row>& table);
     static void startWindow(Session& s);
     static void kill(Session& s, QString& action);
@@ -255,12 +290,14 @@ struct TestLongSession::Session
     QTemporaryDir exports;
     SessionReports reports{exports.path()};
     SessionSheets sheets;
+    SessionPriceMemory priceMemory{random};
     std::unique_ptr<SessionWindow> window;
     Model model;
     int step = 0;
     int failedActions = 0;
     int sheetsExported = 0;
     int sheetsImported = 0;
+    int pricesApplied = 0;
     int kills = 0;
     int journalsOffered = 0;
     QStringList suppliers{QStringLiteral("FORNECEDOR TESTE"), QStringLiteral("OUTRO FORNECEDOR"),
@@ -301,6 +338,20 @@ void TestLongSession::randomSession()
     s.f.medium.putLines(QStringLiteral("regout.txt"), regout);
     s.f.setProducts(dados);
     s.model.saved = QList<Row>(kProducts);
+    // An earlier bid of the sample's buyer in the memory, so "Preços anteriores" has offers from the start;
+    // the session's own proposals add theirs.
+    {
+        QList<BidProduct> earlier;
+        for (int i = 1; i <= kProducts; ++i)
+            earlier.append({i,
+                            QStringLiteral("PRODUTO %1").arg(i),
+                            QStringLiteral("UNIDADE"),
+                            {},
+                            12345 * i,
+                            QStringLiteral("marca %1").arg(i)});
+        PriceStore(s.f.dataHome.memoryPath())
+            .recordBid({QStringLiteral("CIDADE DE TESTE"), QStringLiteral("ANTERIOR"), QDate(2026, 1, 5)}, earlier);
+    }
 
     startWindow(s);
     if (QTest::currentTestFailed())
@@ -314,13 +365,14 @@ void TestLongSession::randomSession()
         }
     }
     qInfo("%d actions, %d of them ended by an injected fault, %d reports run, %d saved as PDF, %d sheets "
-          "exported, %d imported, %d kills, %d of them followed by the journal's offer",
+          "exported, %d imported, %d kills, %d of them followed by the journal's offer, %d previous prices applied",
           actions, s.failedActions, s.reports.runs, s.reports.saved, s.sheetsExported, s.sheetsImported, s.kills,
-          s.journalsOffered);
+          s.journalsOffered, s.pricesApplied);
     // The faults must have reached every kind of command, not only the first.
     QVERIFY(s.failedActions > actions / 50);
     QVERIFY(s.sheetsExported > actions / 100 && s.sheetsImported > actions / 100);
     QVERIFY(s.journalsOffered > actions / 1000);
+    QVERIFY(s.pricesApplied > actions / 100);
 }
 
 void TestLongSession::startWindow(Session& s)
@@ -329,6 +381,7 @@ void TestLongSession::startWindow(Session& s)
     s.window->setProgress(&s.f.progress);
     s.window->setReportSystem(&s.reports);
     s.window->setSheetWindows(&s.sheets);
+    s.window->setPriceMemoryWindows(&s.priceMemory);
     s.window->show();
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
@@ -400,7 +453,7 @@ void TestLongSession::act(Session& s)
     }
 
     QString action;
-    const int choice = int(s.random.bounded(m.viewOpen ? 7 : 10));
+    const int choice = int(s.random.bounded(m.viewOpen ? 7 : 11));
     if (m.viewOpen) {
         switch (choice) {
         case 0:
@@ -570,6 +623,9 @@ void TestLongSession::act(Session& s)
         case 8:
             action = importSheet(s);
             break;
+        case 10:
+            action = previousPrices(s);
+            break;
         case 4: {
             action = s.random.bounded(2) ? QStringLiteral("listing") : QStringLiteral("price check");
             s.reports.cancel = s.random.bounded(2) == 0;
@@ -694,6 +750,27 @@ QString TestLongSession::importSheet(Session& s)
         ++s.sheetsImported;
     }
     return QStringLiteral("import ") + QFileInfo(path).fileName();
+}
+
+// "Preços anteriores": the rows chosen take the candidate's price and brand, as typed; cancelled or
+// failed, nothing changes.
+QString TestLongSession::previousPrices(Session& s)
+{
+    Model& m = s.model;
+    s.priceMemory.shown = false;
+    s.priceMemory.chosen.clear();
+    s.c().Precosanteriores1->trigger();
+    if (!s.f.state.mat_prod.isEmpty())
+        QTest::qFail("the tables were left loaded", __FILE__, __LINE__);
+    QList<Row> wanted = m.saved;
+    for (const PriceChoice& choice : std::as_const(s.priceMemory.chosen))
+        wanted[int(choice.productRow)] = {typedBrand(choice.candidate.brand), choice.candidate.price};
+    if (s.priceMemory.shown && !s.priceMemory.chosen.isEmpty() &&
+        (!s.prompter.errorShown() || savedDespiteError(s, wanted))) {
+        m.saved = wanted;
+        ++s.pricesApplied;
+    }
+    return QStringLiteral("previous prices, %1 chosen").arg(s.priceMemory.chosen.size());
 }
 
 void TestLongSession::check(Session& s, const QString& action)

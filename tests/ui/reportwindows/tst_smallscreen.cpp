@@ -1,15 +1,19 @@
 // The dialogs on a laptop's screen (1366×768) with large text: each window fits the screen's
 // available area and every button stays within it. Run at twice the text size by its own CTest entry.
 #include "support/ScriptedPrompter.h"
+#include "commands/PriceMemoryCommands.h"
+#include "pricememory/PriceStore.h"
 #include "sheets/ImportPlan.h"
 #include "FileDialogs.h"
 #include "ImportSummaryDialog.h"
+#include "PriceMemoryDialog.h"
 #include "SigningDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +44,20 @@ QStringList misfits(QWidget* window)
     return faults;
 }
 
+// "Preços anteriores" opened on an empty memory: nothing here is asked.
+class NoPriceMemoryWindows : public PriceMemoryWindows
+{
+public:
+    std::optional<QList<PriceChoice>> choosePrices(PriceMemorySession&) override { return std::nullopt; }
+    QString askBidFolder() override { return {}; }
+    QString askPriceListFile() override { return {}; }
+    bool reviewPriceList(const PriceListReading&) override { return false; }
+    std::optional<ForgetTarget> askWhatToForget(const QList<StoredBid>&, const PriceListSummary&) override
+    {
+        return std::nullopt;
+    }
+};
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -48,6 +66,7 @@ class TestSmallScreen : public QObject
 
 private slots:
     void importSummary();
+    void previousPrices();
     void signingDialog();
     void fileDialog();
 };
@@ -68,6 +87,24 @@ void TestSmallScreen::importSummary()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QStringList faults = misfits(&dialog);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestSmallScreen::previousPrices()
+{
+    // The empty memory's explanation is the longest text the window wraps.
+    QTemporaryDir home;
+    PriceStore store(home.filePath(QStringLiteral("cotacao/precos.sqlite")));
+    ScriptedPrompter prompter;
+    NoPriceMemoryWindows windows;
+    PriceMemorySession session(store, {{1, QStringLiteral("CANETA"), QStringLiteral("UN"), {}, 0, {}}}, {}, prompter,
+                               windows);
+    session.refresh();
+    PriceMemoryDialog dialog(session, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList faults = misfits(&dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(prompter.done(), qPrintable(prompter.report()));
 }
 
 void TestSmallScreen::signingDialog()
