@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,12 +127,25 @@ class TestPreviousPrices : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rowsTicksAndKeys();
     void applyStoresWhatTypingStores();
     void otherCandidateByAltDown();
     void emptyMemoryExplainsItself();
     void buttonsFillAndForget();
+
+private:
+    QTemporaryDir m_home;
 };
+
+void TestPreviousPrices::initTestCase()
+{
+    // The choosers remember their folders in the settings: those of a home of the test's own, set
+    // before the settings are first read.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+}
 
 void TestPreviousPrices::rowsTicksAndKeys()
 {
@@ -386,6 +402,11 @@ void TestPreviousPrices::buttonsFillAndForget()
     QVERIFY2(forgetChoices.at(0).startsWith(QStringLiteral("Licitação: processo 00120/15 — CIDADE DE TESTE — ")),
              qPrintable(forgetChoices.at(0)));
     QCOMPARE(forgetChoices.mid(1), (QStringList{"Tabela de preços (1 produto)", "Todo o histórico de preços"}));
+    // Each chooser opens next time where its last choice was.
+    const QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("ultimaPasta/bidFolderDialog")).toString(),
+             QFileInfo(older.path()).absolutePath());
+    QCOMPARE(settings.value(QStringLiteral("ultimaPasta/priceListDialog")).toString(), folder.path());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
 }
 
