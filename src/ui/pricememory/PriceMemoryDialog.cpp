@@ -111,7 +111,6 @@ PriceMemoryDialog::PriceMemoryDialog(PriceMemorySession& session, QWidget* paren
     const auto addButton = [&](const QString& text, const char* name) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;
     };
