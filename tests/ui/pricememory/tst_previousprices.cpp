@@ -130,6 +130,8 @@ private slots:
     void initTestCase();
     void rowsTicksAndKeys();
     void applyStoresWhatTypingStores();
+    void answerKeys_data();
+    void answerKeys();
     void otherCandidateByAltDown();
     void emptyMemoryExplainsItself();
     void buttonsFillAndForget();
@@ -266,6 +268,47 @@ void TestPreviousPrices::applyStoresWhatTypingStores()
     QVERIFY(f.state.mat_prod.isEmpty());
     QVERIFY(!f.progress.visible());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+}
+
+void TestPreviousPrices::answerKeys_data()
+{
+    QTest::addColumn<QString>("focus"); // the object name of the control with the keyboard
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("applies");
+    QTest::newRow("Enter in the table") << "offers" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter in the table") << "offers" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Esc in the table") << "offers" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter on Cancelar") << "cancel" << int(Qt::Key_Return) << false;
+    QTest::newRow("Space on Cancelar") << "cancel" << int(Qt::Key_Space) << false;
+    QTest::newRow("Space on Aplicar") << "apply" << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc on Aplicar") << "apply" << int(Qt::Key_Escape) << false;
+}
+
+void TestPreviousPrices::answerKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, applies);
+    WindowFixture f;
+    f.setProducts(bidProducts());
+    fillMemory(f.dataHome.memoryPath());
+    QVERIFY(f.open());
+    const QByteArray before = f.medium.bytes(kDadosFile);
+    ModalSteps steps;
+    steps.then(QStringLiteral("precosAnteriores"), [&](QWidget* dialog) {
+        auto* control = dialog->findChild<QWidget*>(focus);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        keyToFocus(Qt::Key(key));
+    });
+    if (applies)
+        f.prompter.expect(MessageKind::Information, QStringLiteral("2 preços aplicados."));
+    openPreviousPrices(f);
+    QTRY_VERIFY2(steps.done(), qPrintable(steps.trace().join(QLatin1Char(','))));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QCOMPARE(f.medium.bytes(kDadosFile) != before, applies);
+    QCOMPARE(f.medium.has(kDadosBackupFile), applies);
 }
 
 void TestPreviousPrices::otherCandidateByAltDown()
