@@ -9,6 +9,7 @@
 #include "common/CommandError.h"
 #include "pricememory/BidHistory.h"
 #include "pricememory/PriceStore.h"
+#include "pricememory/PriceStoreError.h"
 #include "products/ProductConversion.h"
 #include "products/ProductRecords.h"
 #include "products/WorkingFile.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +119,7 @@ private slots:
     void unloadsOnEveryWayOut();
     void convertsFirst();
     void emptyMemory();
+    void damagedMemory();
     void addBidFolder();
     void importPriceList();
     void forget_data();
@@ -346,6 +349,32 @@ void TestPriceMemoryCommands::emptyMemory()
     QVERIFY(windows.emptyShown);
     QVERIFY(windows.offers.isEmpty());
     QVERIFY2(f.prompter.done(), qPrintable(f.prompter.report()));
+    QVERIFY(f.tablesEmpty());
+}
+
+void TestPriceMemoryCommands::damagedMemory()
+{
+    // A memory that is not a database: set aside, said once, and the window opens on a new one.
+    CommandFixture f;
+    QVERIFY(QDir().mkpath(QFileInfo(f.dataHome.memoryPath()).absolutePath()));
+    QFile damaged(f.dataHome.memoryPath());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    ScriptedWindows windows;
+    windows.cancel = true;
+
+    applyPreviousPrices(f.context(), windows);
+
+    const QStringList setAside = QFileInfo(f.dataHome.memoryPath())
+                                     .absoluteDir()
+                                     .entryList({QStringLiteral("precos.sqlite.danificado-*")}, QDir::Files);
+    QCOMPARE(setAside.size(), 1);
+    QCOMPARE(f.prompter.shown().size(), 1);
+    QCOMPARE(f.prompter.shown().front().kind, MessageKind::Information);
+    QCOMPARE(f.prompter.shown().front().text, kPriceMemoryDamaged.arg(setAside.front()));
+    QCOMPARE(windows.shown, 1);
+    QVERIFY(windows.emptyShown);
     QVERIFY(f.tablesEmpty());
 }
 
