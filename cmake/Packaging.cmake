@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them: the fonts the reports are measured in,
-# and libxlsxwriter, loaded when an xlsx is first written. The window icon is drawn from its SVG when
-# the program is built, so Qt's SVG plugin is not needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libxlsxwriter4")
+# libxlsxwriter, loaded when an xlsx is first written, and SQLite, loaded when the price memory is
+# first opened. The window icon is drawn from its SVG when the program is built, so Qt's SVG plugin
+# is not needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libxlsxwriter4, libsqlite3-0")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -1,10 +1,9 @@
 #include "SqliteDatabase.h"
 
 #include "pricememory/PriceStoreError.h"
+#include "pricememory/SqliteLibrary.h"
 
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 
@@ -17,11 +16,11 @@ constexpr int kBusyTimeoutMs = 10000;
 PriceStoreError errorFor(sqlite3* db, int rc, const QString& path)
 {
     const int primary = rc & 0xff;
-    const int error = db ? sqlite3_system_errno(db) : 0;
+    const int error = db ? sqliteLibrary().sqlite3_system_errno(db) : 0;
     const QString folder = QFileInfo(path).absolutePath();
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         return PriceStoreError(PriceStoreError::Kind::Damaged,
-                               kPriceMemoryFailed.arg(QString::fromUtf8(sqlite3_errstr(rc))));
+                               kPriceMemoryFailed.arg(QString::fromUtf8(sqliteLibrary().sqlite3_errstr(rc))));
     if (primary == SQLITE_FULL || error == ENOSPC)
         return PriceStoreError::fromSystemError(folder, ENOSPC);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -29,7 +28,7 @@ PriceStoreError errorFor(sqlite3* db, int rc, const QString& path)
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN ||
         (primary == SQLITE_IOERR && (error == EROFS || error == EACCES || error == EPERM)))
         return PriceStoreError::fromSystemError(folder, error ? error : EACCES);
-    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const char* message = db ? sqliteLibrary().sqlite3_errmsg(db) : sqliteLibrary().sqlite3_errstr(rc);
     return PriceStoreError(PriceStoreError::Kind::Other, kPriceMemoryFailed.arg(QString::fromUtf8(message)));
 }
 
@@ -45,29 +44,30 @@ void SqliteDatabase::open(const QString& path)
     close();
     m_path = path;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc =
+        sqliteLibrary().sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         const PriceStoreError error = errorFor(db, rc, path);
-        sqlite3_close_v2(db);
+        sqliteLibrary().sqlite3_close_v2(db);
         throw error;
     }
     m_db = db;
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqliteLibrary().sqlite3_extended_result_codes(m_db, 1);
+    sqliteLibrary().sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
 void SqliteDatabase::close()
 {
     if (m_db) {
-        sqlite3_close_v2(m_db);
+        sqliteLibrary().sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
 void SqliteDatabase::exec(const char* sql)
 {
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    const int rc = sqliteLibrary().sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -80,7 +80,7 @@ qint64 SqliteDatabase::integer(const char* sql)
 
 qint64 SqliteDatabase::lastInsertId() const
 {
-    return sqlite3_last_insert_rowid(m_db);
+    return sqliteLibrary().sqlite3_last_insert_rowid(m_db);
 }
 
 void SqliteDatabase::fail(int rc) const
@@ -90,21 +90,22 @@ void SqliteDatabase::fail(int rc) const
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : m_db(db)
 {
-    const int rc = sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    const int rc =
+        sqliteLibrary().sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
     if (rc != SQLITE_OK)
         db.fail(rc);
 }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    sqliteLibrary().sqlite3_finalize(m_statement);
 }
 
 SqliteStatement& SqliteStatement::bind(int index, qint64 value)
 {
     if (index == 1)
         reset();
-    const int rc = sqlite3_bind_int64(m_statement, index, value);
+    const int rc = sqliteLibrary().sqlite3_bind_int64(m_statement, index, value);
     if (rc != SQLITE_OK)
         m_db.fail(rc);
     return *this;
@@ -115,7 +116,8 @@ SqliteStatement& SqliteStatement::bind(int index, const QString& value)
     if (index == 1)
         reset();
     const QByteArray utf8 = value.toUtf8();
-    const int rc = sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const int rc =
+        sqliteLibrary().sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         m_db.fail(rc);
     return *this;
@@ -123,12 +125,12 @@ SqliteStatement& SqliteStatement::bind(int index, const QString& value)
 
 bool SqliteStatement::step()
 {
-    const int rc = sqlite3_step(m_statement);
+    const int rc = sqliteLibrary().sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3_reset(m_statement);
+    sqliteLibrary().sqlite3_reset(m_statement);
     m_db.fail(rc);
 }
 
@@ -141,23 +143,23 @@ void SqliteStatement::run()
 
 void SqliteStatement::reset()
 {
-    sqlite3_reset(m_statement);
+    sqliteLibrary().sqlite3_reset(m_statement);
 }
 
 qint64 SqliteStatement::integer(int column) const
 {
-    return sqlite3_column_int64(m_statement, column);
+    return sqliteLibrary().sqlite3_column_int64(m_statement, column);
 }
 
 QString SqliteStatement::text(int column) const
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+    const auto* bytes = reinterpret_cast<const char*>(sqliteLibrary().sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(bytes, sqliteLibrary().sqlite3_column_bytes(m_statement, column));
 }
 
 bool SqliteStatement::isNull(int column) const
 {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return sqliteLibrary().sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
@@ -168,7 +170,7 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
 SqliteTransaction::~SqliteTransaction()
 {
     if (m_open && m_db.isOpen())
-        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqliteLibrary().sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteTransaction::commit()
@@ -185,5 +187,5 @@ SqliteReadTransaction::SqliteReadTransaction(SqliteDatabase& db) : m_db(db)
 SqliteReadTransaction::~SqliteReadTransaction()
 {
     if (m_db.isOpen())
-        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqliteLibrary().sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
