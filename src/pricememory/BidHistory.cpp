@@ -3,6 +3,7 @@
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
 #include "header/HeaderLine.h"
+#include "pricememory/OpenBidProducts.h"
 #include "pricememory/PriceStore.h"
 #include "pricememory/PriceStoreError.h"
 #include "products/QuotationState.h"
@@ -17,28 +18,6 @@ namespace {
 // carrega_matriz loads the descriptions alone for any selection but its named ones.
 const QString kDescriptionsOnly = QStringLiteral("-");
 
-template <typename Rows> QHash<qint32, QString> descriptionsByCode(const Rows& rows, qsizetype count)
-{
-    QHash<qint32, QString> texts;
-    qsizetype i = 0;
-    for (auto it = rows.begin(); it != rows.end() && i < count; ++it, ++i) {
-        const auto row = *it;
-        const QString line = [&] {
-            if constexpr (requires { row.descricao; })
-                return row.descricao.toString().trimmed();
-            else
-                return row.espec.toString().trimmed();
-        }();
-        if (line.isEmpty())
-            continue;
-        QString& text = texts[row.codigo];
-        if (!text.isEmpty())
-            text.append(QLatin1Char(' '));
-        text.append(line);
-    }
-    return texts;
-}
-
 } // namespace
 
 BidHeader bidHeaderOf(const dad_cab& cabecalho, const QDate& date)
@@ -48,19 +27,8 @@ BidHeader bidHeaderOf(const dad_cab& cabecalho, const QDate& date)
 
 QList<BidProduct> quotedProducts(const QuotationState& state)
 {
-    const QHash<qint32, QString> descriptions = !state.mat_tipop.isEmpty()
-                                                    ? descriptionsByCode(state.mat_tipop, state.mat_tipop.size())
-                                                    : descriptionsByCode(state.mat_espec, state.mat_espec.size());
-    QList<BidProduct> products;
-    const qsizetype count = qMin(qsizetype(state.qt_prod), state.mat_prod.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const dad_prod& row = state.mat_prod.at(i);
-        const TenThousandths price = tenThousandthsFromValor(row.valor);
-        if (price <= 0)
-            continue;
-        products.append({row.codigo, row.nome.toString().trimmed(), row.unidade.toString().trimmed(),
-                         descriptions.value(row.codigo), price, row.marca.toString().trimmed()});
-    }
+    QList<BidProduct> products = openBidProducts(state);
+    products.removeIf([](const BidProduct& product) { return product.price <= 0; });
     return products;
 }
 

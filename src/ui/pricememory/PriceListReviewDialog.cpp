@@ -1,5 +1,6 @@
 #include "PriceListReviewDialog.h"
 
+#include "PlainLabel.h"
 #include "ScreenCentre.h"
 
 #include "pricememory/PriceListReading.h"
@@ -16,14 +17,6 @@ const QString kTitle = QStringLiteral("Importar tabela de preços");
 const QString kReplaces = QStringLiteral("A tabela de preços importada substitui a anterior.");
 const QString kErrorsTitle = QStringLiteral("Linhas com erro:");
 const QString kErrorLine = QStringLiteral("Linha %1: %2");
-
-QLabel* plainLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 

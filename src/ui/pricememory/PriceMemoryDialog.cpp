@@ -1,5 +1,6 @@
 #include "PriceMemoryDialog.h"
 
+#include "PlainLabel.h"
 #include "PriceOffersModel.h"
 #include "ScreenCentre.h"
 
@@ -27,14 +28,6 @@ const QString kCandidateTitle = QStringLiteral("Produto da sugestão:");
 const QString kCandidatesTitle = QStringLiteral("Sugestões para o produto (Alt+Seta para baixo):");
 const QString kCandidateItem = QStringLiteral("%1 — %2 — %3 — %4");
 const QString kNoBrand = QStringLiteral("sem marca");
-
-QLabel* plainLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QString candidateItem(const PriceCandidate& candidate)
 {

@@ -1,5 +1,6 @@
 #include "ImportSummaryDialog.h"
 
+#include "PlainLabel.h"
 #include "ScreenCentre.h"
 
 #include "common/Conversions.h"
@@ -79,14 +80,6 @@ public:
 private:
     const ImportPlan& m_plan;
 };
-
-QLabel* plainLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
