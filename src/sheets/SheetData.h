@@ -36,7 +36,7 @@ struct SheetCell
 
 struct SheetRow
 {
-    int number = 0; // the row's number as the sheet shows it, from 1
+    int number = 0;         // the row's number as the sheet shows it, from 1
     QList<SheetCell> cells; // from column A; trailing empty cells may be left out
 };
 
@@ -73,7 +73,7 @@ struct ExportRow
     double quant = 0;
     double valor = 0; // 0: the price cell is left empty
     QString marca;
-    double total = 0; // quant × valor cut to two decimals, as the price check prints it
+    double total = 0;  // quant × valor cut to two decimals, as the price check prints it
     QString descricao; // the description lines joined by "\n"
 };
 
