@@ -1,6 +1,7 @@
 #include "PriceListReviewDialog.h"
 
 #include "PlainLabel.h"
+#include "RowErrorList.h"
 #include "ScreenCentre.h"
 
 #include "pricememory/PriceListReading.h"
@@ -36,13 +37,7 @@ PriceListReviewDialog::PriceListReviewDialog(const PriceListReading& reading, QW
         lines.reserve(reading.errors.size());
         for (const PriceListRowError& error : reading.errors)
             lines.append(kErrorLine.arg(error.sheetRow).arg(error.reason));
-        auto* errors = new QPlainTextEdit(this);
-        errors->setObjectName(QStringLiteral("errors"));
-        errors->setAccessibleName(QStringLiteral("Linhas com erro"));
-        errors->setReadOnly(true);
-        errors->setLineWrapMode(QPlainTextEdit::NoWrap);
-        errors->setPlainText(lines.join(QLatin1Char('\n')));
-        layout->addWidget(errors, 1);
+        layout->addWidget(rowErrorList(lines, this), 1);
     }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* accept =

@@ -1,6 +1,7 @@
 #include "ImportSummaryDialog.h"
 
 #include "PlainLabel.h"
+#include "RowErrorList.h"
 #include "ScreenCentre.h"
 
 #include "common/Conversions.h"
@@ -128,13 +129,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan& plan, QWidget* parent
         lines.reserve(plan.errors.size());
         for (const ImportError& error : plan.errors)
             lines.append(kErroLinha.arg(error.sheetRow).arg(error.reason));
-        auto* errors = new QPlainTextEdit(this);
-        errors->setObjectName(QStringLiteral("errors"));
-        errors->setAccessibleName(QStringLiteral("Linhas com erro"));
-        errors->setReadOnly(true);
-        errors->setLineWrapMode(QPlainTextEdit::NoWrap);
-        errors->setPlainText(lines.join(QLatin1Char('\n')));
-        layout->addWidget(errors, 1);
+        layout->addWidget(rowErrorList(lines, this), 1);
     }
 
     auto* buttons = new QDialogButtonBox(this);
