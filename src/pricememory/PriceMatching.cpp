@@ -1,5 +1,6 @@
 #include "PriceMatching.h"
 
+#include "pricememory/IndexPostings.h"
 #include "pricememory/PriceStore.h"
 #include "pricememory/ProductFeatures.h"
 #include "pricememory/ProductText.h"
@@ -112,6 +113,7 @@ private:
     SqliteStatement m_listOfText;
     SqliteStatement m_text;
     SqliteStatement m_index;
+    IndexPostings m_postings;
     QList<BuyerBid> m_buyerBids;
     QHash<qint32, QList<CodeEntry>> m_codes;
     QHash<qint64, std::shared_ptr<StoredText>> m_texts;
@@ -129,7 +131,7 @@ CandidateSearch::CandidateSearch(SqliteDatabase& db, const QString& buyer, const
                           "FROM entries e JOIN bids b ON b.id = e.bid_id WHERE e.text_id = ?"),
       m_listOfText(db, "SELECT id, price, brand FROM price_list_entries WHERE text_id = ? LIMIT ?"),
       m_text(db, "SELECT name, unit, description, normalized FROM product_texts WHERE id = ?"),
-      m_index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rowid DESC LIMIT ?")
+      m_index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rowid DESC LIMIT ?"), m_postings(db)
 {
     SqliteStatement imported(db, "SELECT imported_at FROM price_list_imports WHERE id = 1");
     if (imported.step())
@@ -306,9 +308,9 @@ QList<PriceCandidate> CandidateSearch::candidatesFor(const BidProduct& product, 
     const QStringList words = m_found.isEmpty() ? tellingWords(open, bidCounts) : QStringList();
     QList<qint64> hits;
     if (!words.isEmpty()) {
-        indexHits(allWordsQuery(words), hits);
+        hits = m_postings.newestWithAll(words, kIndexHits);
         if (hits.size() < kEnoughHits && words.size() > 3)
-            indexHits(allWordsQuery(words.mid(0, 3)), hits);
+            hits.append(m_postings.newestWithAll(words.mid(0, 3), kIndexHits));
         // The slow question only when nothing shares three of the words.
         if (hits.isEmpty())
             indexHits(kindAndAnyWordQuery(open.indexWords), hits);

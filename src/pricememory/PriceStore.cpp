@@ -208,6 +208,7 @@ qint64 PriceStore::recordBid(const BidHeader& header, const QList<BidProduct>& p
                 .bind(5, product.brand.trimmed())
                 .run();
         }
+        texts.indexAdded();
         texts.dropUnused(oldTexts);
         transaction.commit();
         m_textsSinceMerge += texts.added();
@@ -234,6 +235,7 @@ void PriceStore::replacePriceList(const QList<PriceListEntry>& entries, const QD
         SqliteStatement(m_db, "INSERT OR REPLACE INTO price_list_imports (id, imported_at) VALUES (1, ?)")
             .bind(1, importedAt.toString(kTimeFormat))
             .run();
+        texts.indexAdded();
         texts.dropUnused(oldTexts);
         transaction.commit();
     });

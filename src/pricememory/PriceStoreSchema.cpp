@@ -67,6 +67,13 @@ CREATE TRIGGER product_texts_unindexed AFTER DELETE ON product_texts BEGIN
 END;
 )sql";
 
+// The index is fed by the code, one statement for all the texts a bid or a list adds: the index
+// writes what it holds at every statement of a transaction, and a trigger made that a piece of index
+// for each text, which took most of the recording's time and then had to be merged.
+const char* const kVersion2 = R"sql(
+DROP TRIGGER product_texts_indexed;
+)sql";
+
 struct Migration
 {
     int version;
@@ -75,6 +82,7 @@ struct Migration
 
 const QList<Migration> kMigrations = {
     {1, kVersion1},
+    {2, kVersion2},
 };
 
 // The tables every version from the first has; a file without them was not written by us.
@@ -94,6 +102,9 @@ int latestVersion()
 
 void verify(SqliteDatabase& db)
 {
+    // One snapshot: another window creating the memory commits its tables and its version together,
+    // and read apart they would look like a file of someone else's.
+    SqliteReadTransaction snapshot(db);
     const int version = int(db.integer("PRAGMA user_version"));
     if (version > latestVersion())
         throw PriceStoreError(PriceStoreError::Kind::NewerVersion, kPriceMemoryNewer);

@@ -81,15 +81,6 @@ QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& 
     return words.mid(0, 4);
 }
 
-// Texts with all the telling words: few enough to be found at once.
-QString allWordsQuery(const QStringList& words)
-{
-    QStringList terms;
-    for (const QString& word : words)
-        terms.append(QLatin1Char('"') + word + QLatin1Char('"'));
-    return terms.join(QStringLiteral(" AND "));
-}
-
 // Texts of the same kind that share any other word, a short word also as the start of a longer
 // one: a short price list line, or a buyer who left words out or shortened them. Several times the
 // cost of the other questions, so asked only when they find nothing.

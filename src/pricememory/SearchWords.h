@@ -26,7 +26,5 @@ OpenProduct openProduct(const BidProduct& product);
 // the open bid use each word.
 QStringList tellingWords(const OpenProduct& product, const QHash<QString, int>& bidCounts);
 
-// Texts holding all the words.
-QString allWordsQuery(const QStringList& words);
 // Texts holding the first word and any of the others.
 QString kindAndAnyWordQuery(const QStringList& indexWords);

@@ -23,7 +23,8 @@ qint64 storedTextKey(QStringView text)
 StoredTexts::StoredTexts(SqliteDatabase& db)
     : m_db(db), m_find(db, "SELECT id, name, unit, description FROM product_texts WHERE text_key = ?"),
       m_insert(db, "INSERT INTO product_texts (text_key, match_key, name, unit, description, normalized) "
-                   "VALUES (?, ?, ?, ?, ?, ?)")
+                   "VALUES (?, ?, ?, ?, ?, ?)"),
+      m_newestBefore(db.integer("SELECT coalesce(max(id), 0) FROM product_texts"))
 {
 }
 
@@ -53,7 +54,25 @@ qint64 StoredTexts::idFor(const QString& name, const QString& unit, const QStrin
         .bind(6, normalized)
         .run();
     ++m_added;
-    return m_db.lastInsertId();
+    const qint64 id = m_db.lastInsertId();
+    // SQLite numbers a new row after the newest, save when the newest holds the largest number;
+    // such a row is indexed on its own.
+    if (id <= m_newestBefore)
+        SqliteStatement(m_db, "INSERT INTO text_index (rowid, normalized) VALUES (?, ?)")
+            .bind(1, id)
+            .bind(2, normalized)
+            .run();
+    return id;
+}
+
+void StoredTexts::indexAdded()
+{
+    if (m_added == 0)
+        return;
+    SqliteStatement(m_db, "INSERT INTO text_index (rowid, normalized) "
+                          "SELECT id, normalized FROM product_texts WHERE id > ?")
+        .bind(1, m_newestBefore)
+        .run();
 }
 
 void StoredTexts::dropUnused(const QList<qint64>& ids)

@@ -14,6 +14,8 @@ public:
 
     // The id of the stored name, unit and description, stored now when new.
     qint64 idFor(const QString& name, const QString& unit, const QString& description);
+    // Adds the texts stored by idFor to the full-text index; before the transaction commits.
+    void indexAdded();
     // Removes those of `ids` that no price names any more.
     void dropUnused(const QList<qint64>& ids);
     void dropAll();
@@ -24,6 +26,7 @@ private:
     SqliteDatabase& m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
+    qint64 m_newestBefore = 0;
     int m_added = 0;
 };
 

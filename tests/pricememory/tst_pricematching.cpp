@@ -1,5 +1,7 @@
+#include "pricememory/IndexPostings.h"
 #include "pricememory/PriceMatching.h"
 #include "pricememory/PriceStore.h"
+#include "pricememory/SqliteDatabase.h"
 #include "support/MemoryFixtures.h"
 
 #include <QTest>
@@ -33,6 +35,7 @@ private slots:
     void productsWithoutCandidatesLeftOut();
     void candidatesAreCapped();
     void emptyMemory();
+    void postingsAnswerAsTheIndex();
 };
 
 void TestPriceMatching::pairs_data()
@@ -291,6 +294,44 @@ void TestPriceMatching::emptyMemory()
         suggestionsFor(temp.store(), {bidProduct(1, QStringLiteral("BORRACHA"), QStringLiteral("UN"), {}, 0)}, kBuyer)
             .isEmpty());
     QVERIFY(temp.store().isEmpty());
+}
+
+// The texts holding all of some words, found from the lists the run keeps, are those the index
+// itself finds, in its order, whatever the lists' lengths and the limit.
+void TestPriceMatching::postingsAnswerAsTheIndex()
+{
+    TempPriceStore temp;
+    PriceStore& store = temp.store();
+    const QStringList colours = {"AZUL", "PRETA", "VERMELHA"};
+    QList<BidProduct> products;
+    for (int i = 0; i < 60; ++i) {
+        const QString kind = i % 4 == 0 ? QStringLiteral("LAPIS") : QStringLiteral("CANETA");
+        products.append(bidProduct(i + 1, QStringLiteral("%1 %2").arg(kind, colours.at(i % 3)), QStringLiteral("UN"),
+                                   QStringLiteral("PONTA %1 MM CAIXA COM %2").arg(i % 5).arg(i % 7 == 0 ? 12 : 50),
+                                   100));
+    }
+    store.recordBid(bidHeader(kBuyer, QStringLiteral("001/2026")), products);
+    const QList<QStringList> questions = {
+        {"CANETA"},          {"CANETA", "AZUL"}, {"AZUL", "CANETA", "12"}, {"LAPIS", "PRETA", "MM", "50"},
+        {"CANETA", "LAPIS"}, {"GRAMPEADOR"},     {"CANETA", "GRAMPEADOR"}, {"PONTA", "CAIXA", "COM"},
+    };
+    store.read([&](SqliteDatabase& db) {
+        IndexPostings postings(db);
+        SqliteStatement index(db, "SELECT rowid FROM text_index WHERE text_index MATCH ? ORDER BY rowid DESC LIMIT ?");
+        for (const QStringList& words : questions) {
+            for (const int limit : {1, 5, 100}) {
+                QStringList terms;
+                for (const QString& word : words)
+                    terms.append(QLatin1Char('"') + word + QLatin1Char('"'));
+                index.bind(1, terms.join(QStringLiteral(" AND "))).bind(2, limit);
+                QList<qint64> expected;
+                while (index.step())
+                    expected.append(index.integer(0));
+                index.reset();
+                QCOMPARE(postings.newestWithAll(words, limit), expected);
+            }
+        }
+    });
 }
 
 QTEST_GUILESS_MAIN(TestPriceMatching)

@@ -105,6 +105,8 @@ private slots:
     void fullDisk();
     void twoProcessesRecordAtOnce();
     void killedWhileRecording();
+    void indexHoldsTheTexts_data();
+    void indexHoldsTheTexts();
 };
 
 void TestPriceStore::recordsListsAndReplacesBids()
@@ -404,6 +406,48 @@ void TestPriceStore::twoProcessesRecordAtOnce()
             QCOMPARE(contents.brands, 1);
         }
     }
+}
+
+void TestPriceStore::indexHoldsTheTexts_data()
+{
+    QTest::addColumn<bool>("firstVersionFile");
+    QTest::newRow("new file") << false;
+    QTest::newRow("file of the first version") << true;
+}
+
+// The index is fed once for each text, by the code on a new file and by the code alone once a file
+// of the first version, whose trigger also fed it, is brought up to date: a text indexed twice or
+// not at all fails the index's own check against the texts.
+void TestPriceStore::indexHoldsTheTexts()
+{
+    QFETCH(bool, firstVersionFile);
+    TempPriceStore temp;
+    PriceStore& store = temp.store();
+    store.recordBid(bidHeader(kBuyer, QStringLiteral("001/2026")), numberedProducts(30, QStringLiteral("ACME")));
+    if (firstVersionFile) {
+        store.close();
+        SqliteDatabase db;
+        db.open(temp.path());
+        db.exec("CREATE TRIGGER product_texts_indexed AFTER INSERT ON product_texts BEGIN "
+                "INSERT INTO text_index (rowid, normalized) VALUES (new.id, new.normalized); END; "
+                "PRAGMA user_version = 1;");
+    }
+    store.recordBid(bidHeader(kBuyer, QStringLiteral("002/2026")), numberedProducts(40, QStringLiteral("ACME")));
+    store.replacePriceList({{QStringLiteral("7"), QStringLiteral("GRAMPEADOR DE MESA"), QStringLiteral("UN"),
+                             QStringLiteral("PARA 25 FOLHAS"), 2990, QStringLiteral("ACME")}});
+    const qint64 third = store.recordBid(bidHeader(kBuyer, QStringLiteral("003/2026")),
+                                         numberedProducts(50, QStringLiteral("OUTRA"), 999));
+    store.forgetBid(third);
+    int version = 0;
+    int indexed = 0;
+    store.read([&](SqliteDatabase& db) {
+        db.exec("INSERT INTO text_index (text_index, rank) VALUES ('integrity-check', 1)");
+        version = int(db.integer("PRAGMA user_version"));
+        indexed = int(db.integer("SELECT count(*) FROM text_index WHERE text_index MATCH '\"GRAMPEADOR\"'"));
+    });
+    QCOMPARE(version, PriceStoreSchema::latestVersion());
+    QCOMPARE(indexed, 1);
+    QCOMPARE(rowCount(store, "product_texts"), 41);
 }
 
 void TestPriceStore::killedWhileRecording()
