@@ -2,6 +2,7 @@
 
 #include "CommandError.h"
 #include "FileSystemCalls.h"
+#include "NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,8 +75,8 @@ int AtomicFileWriter::removeStaleTemporaries(const QByteArray& folder, FileSyste
 AtomicFileWriter::AtomicFileWriter(const QString& targetPath, FileSystemCalls& calls) : m_calls(calls)
 {
     const QFileInfo info(targetPath);
-    m_target = QFile::encodeName(info.absoluteFilePath());
-    m_folder = QFile::encodeName(info.absolutePath());
+    m_target = nativePath(info.absoluteFilePath());
+    m_folder = nativePath(info.absolutePath());
     start(Sweep::StaleTemporaries);
 }
 
@@ -88,9 +89,9 @@ AtomicFileWriter::AtomicFileWriter(const QByteArray& nativeTarget, FileSystemCal
         m_target = nativeTarget;
         m_folder = slash == 0 ? QByteArrayLiteral("/") : nativeTarget.left(slash);
     } else {
-        const QFileInfo info(QFile::decodeName(nativeTarget));
-        m_target = QFile::encodeName(info.absoluteFilePath());
-        m_folder = QFile::encodeName(info.absolutePath());
+        const QFileInfo info(fromNativePath(nativeTarget));
+        m_target = nativePath(info.absoluteFilePath());
+        m_folder = nativePath(info.absolutePath());
     }
     start(sweep);
 }
@@ -119,10 +120,15 @@ void AtomicFileWriter::start(Sweep sweep)
     }
     if (m_fd < 0)
         throw IoError::fromErrno(EEXIST);
-    // The creation mode went through the umask; the old file's own mode is what the user chose.
-    // A FAT medium keeps no modes and refuses this, which changes nothing.
+        // The creation mode went through the umask; the old file's own mode is what the user chose.
+        // A FAT medium keeps no modes and refuses this, which changes nothing; so does Windows, where
+        // the new file takes its folder's permissions.
+#ifndef Q_OS_WIN
     if (keepMode)
         (void)::fchmod(m_fd, mode);
+#else
+    Q_UNUSED(keepMode);
+#endif
 }
 
 AtomicFileWriter::~AtomicFileWriter()

@@ -2,6 +2,7 @@
 
 #include "CommandError.h"
 #include "FileSystemCalls.h"
+#include "NativePath.h"
 #include "TextLines.h"
 
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -82,21 +85,21 @@ Medium::Medium(QString folder) : m_folder(std::move(folder))
     QString prefix = QDir(m_folder).path();
     if (!prefix.endsWith(QLatin1Char('/')))
         prefix += QLatin1Char('/');
-    m_nativePrefix = QFile::encodeName(prefix);
+    m_nativePrefix = nativePath(prefix);
 }
 
 QByteArray Medium::nativeFilePath(const QString& name) const
 {
     // A bare name, the common case, needs no parsing; anything else is QDir's to join.
     if (name.isEmpty() || name.front() == QLatin1Char('/') || name.front() == QLatin1Char(':'))
-        return QFile::encodeName(QDir(m_folder).filePath(name));
+        return nativePath(QDir(m_folder).filePath(name));
     // The names of the bid are ASCII: they are copied behind the prefix without a conversion.
     QByteArray path(m_nativePrefix.size() + name.size(), Qt::Uninitialized);
     std::memcpy(path.data(), m_nativePrefix.constData(), size_t(m_nativePrefix.size()));
     char* out = path.data() + m_nativePrefix.size();
     for (const QChar c : name) {
         if (c.unicode() >= 0x80)
-            return m_nativePrefix + QFile::encodeName(name);
+            return m_nativePrefix + nativePath(name);
         *out++ = char(c.unicode());
     }
     return path;
@@ -127,7 +130,7 @@ bool Medium::isRegularFile(const QByteArray& path) const
 
 QString Medium::pathFor(const QString& name) const
 {
-    return QFile::decodeName(nativePathFor(name));
+    return fromNativePath(nativePathFor(name));
 }
 
 QByteArray Medium::nativePathFor(const QString& name) const
@@ -148,9 +151,9 @@ QByteArray Medium::nativePathFor(const QString& name, bool& regular) const
     struct stat info;
     QByteArray other = calls().lstat(exact.constData(), &info) == 0 ? exact : QByteArray();
     QByteArrayList names;
-    if (calls().listFolder(QFile::encodeName(m_folder).constData(), names) == 0) {
+    if (calls().listFolder(nativePath(m_folder).constData(), names) == 0) {
         for (const QByteArray& entry : names) {
-            if (QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) != 0)
+            if (fromNativePath(entry).compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             const QByteArray path = m_nativePrefix + entry;
             if (isRegularFile(path))
@@ -175,7 +178,7 @@ bool Medium::exists(const QString& name) const
 int Medium::removeStaleTemporaries() const
 {
     bool complete = false;
-    const int removed = AtomicFileWriter::removeStaleTemporaries(QFile::encodeName(m_folder), calls(), 0, &complete);
+    const int removed = AtomicFileWriter::removeStaleTemporaries(nativePath(m_folder), calls(), 0, &complete);
     m_temporariesSwept = complete;
     return removed;
 }
@@ -193,9 +196,11 @@ int Medium::openForReading(const QString& name, qint64& size) const
     const int fd = calls().open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0)
         throw IoError::fromErrno(errno);
+#ifndef Q_OS_WIN
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
     // The size is known only for a regular file; a device, a pipe or a /proc entry is read until
     // it ends or passes the limit.
     struct stat info;
@@ -360,7 +365,7 @@ void Medium::append(const QString& name, const QByteArray& bytes) const
     if (calls().close(fd) != 0)
         throw IoError::fromErrno(errno);
     // A journal just created is found after a power cut only once its folder entry is durable.
-    if (created && calls().syncFolder(QFile::encodeName(m_folder).constData()) != 0 && errno != EINVAL)
+    if (created && calls().syncFolder(nativePath(m_folder).constData()) != 0 && errno != EINVAL)
         throw IoError::fromErrno(errno);
 }
 
@@ -369,7 +374,7 @@ void Medium::rename(const QString& from, const QString& to) const
     const QByteArray target = nativePathFor(to);
     if (calls().rename(nativePathFor(from).constData(), target.constData()) != 0)
         throw IoError::fromErrno(errno);
-    if (calls().syncFolder(QFile::encodeName(m_folder).constData()) != 0 && errno != EINVAL)
+    if (calls().syncFolder(nativePath(m_folder).constData()) != 0 && errno != EINVAL)
         throw IoError::fromErrno(errno);
 }
 

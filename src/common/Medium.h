@@ -103,7 +103,7 @@ private:
     // pathFor() as the system spells it; `regular` tells whether that path was found a regular file.
     QByteArray nativePathFor(const QString& name, bool& regular) const;
     QByteArray nativePathFor(const QString& name) const;
-    // QFile::encodeName(QDir(folder()).filePath(name)), without a QDir or a QString for every lookup.
+    // nativePath(QDir(folder()).filePath(name)), without a QDir or a QString for every lookup.
     QByteArray nativeFilePath(const QString& name) const;
     std::shared_ptr<FileSystemCalls> sharedCalls() const;
 

@@ -1,5 +1,6 @@
 #include "PriceStore.h"
 
+#include "common/NativePath.h"
 #include "pricememory/PriceStoreError.h"
 #include "pricememory/PriceStoreSchema.h"
 #include "pricememory/ProductText.h"
@@ -80,9 +81,9 @@ void PriceStore::prepareFiles()
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
         throw PriceStoreError::fromSystemError(folder, errno ? errno : EACCES);
-    restrictMode(QFile::encodeName(folder), kFolderMode);
+    restrictMode(nativePath(folder), kFolderMode);
 
-    const QByteArray file = QFile::encodeName(m_path);
+    const QByteArray file = nativePath(m_path);
     struct stat existing;
     if (::lstat(file.constData(), &existing) == 0) {
         // A folder or a link where the file belongs is no memory of ours.
@@ -129,8 +130,8 @@ void PriceStore::setAside()
     QString copy = m_path + kDamagedSuffix + stamp;
     for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
         copy = m_path + kDamagedSuffix + stamp + QLatin1Char('-') + QString::number(n);
-    const QByteArray from = QFile::encodeName(m_path);
-    const QByteArray to = QFile::encodeName(copy);
+    const QByteArray from = nativePath(m_path);
+    const QByteArray to = nativePath(copy);
     if (::rename(from.constData(), to.constData()) != 0) {
         const PriceStoreError why = PriceStoreError::fromSystemError(QFileInfo(m_path).absolutePath(), errno);
         throw PriceStoreError(PriceStoreError::Kind::NotWritable,

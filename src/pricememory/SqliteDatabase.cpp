@@ -1,5 +1,6 @@
 #include "SqliteDatabase.h"
 
+#include "common/NativePath.h"
 #include "pricememory/PriceStoreError.h"
 #include "pricememory/SqliteLibrary.h"
 
@@ -44,9 +45,8 @@ void SqliteDatabase::open(const QString& path)
     close();
     m_path = path;
     sqlite3* db = nullptr;
-    const int rc =
-        sqliteLibrary().sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqliteLibrary().sqlite3_open_v2(
+        nativePath(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         const PriceStoreError error = errorFor(db, rc, path);
         sqliteLibrary().sqlite3_close_v2(db);

@@ -1,5 +1,6 @@
 #include "sheets/SheetFormats.h"
 
+#include "common/NativePath.h"
 #include "sheets/SheetLimits.h"
 #include "sheets/XlsxLibrary.h"
 #include "sheets/XmlBytes.h"
@@ -343,8 +344,8 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         *error = QStringLiteral("não foi possível criar uma pasta temporária: %1").arg(folder.errorString());
         return std::nullopt;
     }
-    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("cotacao.xlsx")));
-    const QByteArray tmpdir = QFile::encodeName(folder.path());
+    const QByteArray path = nativePath(folder.filePath(QStringLiteral("cotacao.xlsx")));
+    const QByteArray tmpdir = nativePath(folder.path());
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpdir.constData());
     m_workbook = m_lib->workbook_new_opt(path.constData(), &options);
@@ -427,7 +428,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
                      : QStringLiteral("não foi possível gerar a planilha xlsx (memória insuficiente)");
         return std::nullopt;
     }
-    QFile file(QFile::decodeName(path));
+    QFile file(fromNativePath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("não foi possível ler a planilha xlsx gerada: %1").arg(file.errorString());
         return std::nullopt;

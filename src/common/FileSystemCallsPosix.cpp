@@ -1,5 +1,7 @@
 #include "FileSystemCalls.h"
 
+#ifndef Q_OS_WIN
+
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -109,3 +111,5 @@ FileSystemCalls& FileSystemCalls::system()
     static FileSystemCalls calls;
     return calls;
 }
+
+#endif // Q_OS_WIN
