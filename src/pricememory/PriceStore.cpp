@@ -1,5 +1,6 @@
 #include "PriceStore.h"
 
+#include "common/FileSystemCalls.h"
 #include "common/NativePath.h"
 #include "pricememory/PriceStoreError.h"
 #include "pricememory/PriceStoreSchema.h"
@@ -13,9 +14,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,11 +29,17 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
+// On Windows the user's own data folder is already closed to others by its permissions.
 void restrictMode(const QByteArray& path, mode_t mode)
 {
+#ifndef Q_OS_WIN
     struct stat info;
     if (::lstat(path.constData(), &info) == 0 && (info.st_mode & 07777) != mode && info.st_uid == ::geteuid())
         ::chmod(path.constData(), mode);
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(mode);
+#endif
 }
 
 QList<qint64> textIdsOf(SqliteDatabase& db, const char* sql, qint64 parameter)
@@ -83,9 +90,10 @@ void PriceStore::prepareFiles()
         throw PriceStoreError::fromSystemError(folder, errno ? errno : EACCES);
     restrictMode(nativePath(folder), kFolderMode);
 
+    FileSystemCalls& calls = FileSystemCalls::system();
     const QByteArray file = nativePath(m_path);
     struct stat existing;
-    if (::lstat(file.constData(), &existing) == 0) {
+    if (calls.lstat(file.constData(), &existing) == 0) {
         // A folder or a link where the file belongs is no memory of ours.
         if (!S_ISREG(existing.st_mode))
             throw PriceStoreError(PriceStoreError::Kind::Damaged,
@@ -94,13 +102,13 @@ void PriceStore::prepareFiles()
         return;
     }
     // SQLite gives the -wal and -shm files the mode of the database file, so it is created first.
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    const int fd = calls.open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0) {
         if (errno == EEXIST)
             return;
         throw PriceStoreError::fromSystemError(folder, errno);
     }
-    ::close(fd);
+    calls.close(fd);
 }
 
 void PriceStore::openOnce()
@@ -132,14 +140,15 @@ void PriceStore::setAside()
         copy = m_path + kDamagedSuffix + stamp + QLatin1Char('-') + QString::number(n);
     const QByteArray from = nativePath(m_path);
     const QByteArray to = nativePath(copy);
-    if (::rename(from.constData(), to.constData()) != 0) {
+    FileSystemCalls& calls = FileSystemCalls::system();
+    if (calls.rename(from.constData(), to.constData()) != 0) {
         const PriceStoreError why = PriceStoreError::fromSystemError(QFileInfo(m_path).absolutePath(), errno);
         throw PriceStoreError(PriceStoreError::Kind::NotWritable,
                               kPriceMemoryNotSetAside.arg(QFileInfo(copy).fileName(), why.text()));
     }
     // A log of the old file's pages must not be played into the new one; it stays with its file.
-    ::rename((from + "-wal").constData(), (to + "-wal").constData());
-    ::unlink((from + "-shm").constData());
+    calls.rename((from + "-wal").constData(), (to + "-wal").constData());
+    calls.unlink((from + "-shm").constData());
     m_damagedCopy = QFileInfo(copy).fileName();
 }
 

@@ -2,6 +2,7 @@
 
 #include "pricememory/PriceStoreError.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 
 namespace {
@@ -15,8 +16,14 @@ struct LoadedSqlite
 LoadedSqlite load()
 {
     LoadedSqlite result;
+#ifdef Q_OS_WIN
+    // The DLL shipped beside the program, by its whole path: one of the same name in the current
+    // folder, which is the bid's, is never loaded.
+    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libsqlite3-0.dll"));
+#else
     // The name the linker would have recorded: the system's search path, as for any linked library.
     QLibrary library(QStringLiteral("sqlite3"), 0);
+#endif
     if (!library.load()) {
         result.why = library.errorString();
         return result;

@@ -1,5 +1,6 @@
 #include "sheets/XlsxLibrary.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 
 namespace {
@@ -17,8 +18,14 @@ struct LoadedXlsx
 LoadedXlsx load()
 {
     LoadedXlsx result;
+#ifdef Q_OS_WIN
+    // The DLL shipped beside the program, by its whole path: one of the same name in the current
+    // folder, which is the bid's, is never loaded.
+    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libxlsxwriter.dll"));
+#else
     // The name the linker would have recorded: the system's search path, as for any linked library.
     QLibrary library(QStringLiteral("xlsxwriter"), 4);
+#endif
     if (!library.load()) {
         result.why = kSemBiblioteca.arg(library.errorString());
         return result;
