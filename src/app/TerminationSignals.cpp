@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+#ifndef Q_OS_WIN
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,3 +63,11 @@ void TerminationSignals::readPending()
     if (last != 0)
         emit terminationRequested(last);
 }
+
+#else
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
+
+TerminationSignals::~TerminationSignals() = default;
+
+#endif // Q_OS_WIN

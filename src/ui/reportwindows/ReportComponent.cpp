@@ -105,6 +105,9 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
     connect(&window, &ReportPreview::printRequested, &window, [&] { printFromPreview(report, &window); });
     connect(&window, &ReportPreview::savePdfRequested, &window,
             [&] { savePdfInteractively(report, job.pdfFileName, m_prompter, &window, job.title); });
+#ifdef COTACAO_WITHOUT_SIGNING
+    window.removeSigning();
+#else
     QString noSigning;
     const SigningFunctions* signing = signingFunctions(&noSigning);
     window.setSigningUnavailable(signing ? signing->unavailable() : noSigning);
@@ -113,6 +116,7 @@ void ReportComponent::preview(const RecordedReport& report, const ReportJob& job
             signing->saveSignedPdf(report, {job.processo, job.fornecedorCnpjCpf, job.title}, job.pdfFileName,
                                    m_prompter, &window);
     });
+#endif
     window.run(job.previewMaximized);
 }
 

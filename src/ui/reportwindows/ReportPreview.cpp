@@ -193,6 +193,12 @@ void ReportPreview::setSigningUnavailable(const QString& reason)
     m_signedSave->setToolTip(reason.isEmpty() ? kAssinarDica : reason);
 }
 
+void ReportPreview::removeSigning()
+{
+    m_signedSave->setEnabled(false);
+    m_signedSave->hide();
+}
+
 int ReportPreview::run(bool maximized)
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();

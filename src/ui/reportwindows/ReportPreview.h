@@ -22,6 +22,8 @@ public:
 
     // Disables "Salvar PDF assinado…" and tells why in its tip; an empty reason enables it.
     void setSigningUnavailable(const QString& reason);
+    // A build without signing shows no signing button at all.
+    void removeSigning();
 
     // Opens modal; maximised fills the screen's available area, with or without a window manager.
     int run(bool maximized);
