@@ -2,8 +2,10 @@
 // Qt's own SVG icon engine, and writes the pixels as a C++ source. The program then shows the same
 // pixels without loading the SVG renderer, nor decoding a picture file (which made Qt load and try
 // every image format plugin), at every start.
-// Usage: cotacao_render_icon SVG OUTPUT_CPP SIZE...
+// With --ico, it writes the icon file a Windows program carries instead, one PNG a size.
+// Usage: cotacao_render_icon [--ico] SVG OUTPUT SIZE...
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,15 +14,61 @@
 
 #include <cstdio>
 
+namespace {
+
+void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+// An ICO file whose pictures are PNGs, as Windows reads them since Vista: a directory of the
+// sizes, then the pictures.
+QByteArray icoFile(const QList<QImage>& images)
+{
+    QList<QByteArray> pngs;
+    for (const QImage& image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pngs.append(png);
+    }
+    QByteArray file;
+    appendLittleEndian(file, 0, 2);
+    appendLittleEndian(file, 1, 2);
+    appendLittleEndian(file, quint32(images.size()), 2);
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const int size = images.at(i).width();
+        file.append(char(size >= 256 ? 0 : size)).append(char(size >= 256 ? 0 : size));
+        appendLittleEndian(file, 0, 2);
+        appendLittleEndian(file, 1, 2);
+        appendLittleEndian(file, 32, 2);
+        appendLittleEndian(file, quint32(pngs.at(i).size()), 4);
+        appendLittleEndian(file, offset, 4);
+        offset += quint32(pngs.at(i).size());
+    }
+    for (const QByteArray& png : pngs)
+        file += png;
+    return file;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QStringList args = QGuiApplication::arguments();
+    const bool ico = args.size() > 1 && args.at(1) == QLatin1String("--ico");
+    if (ico)
+        args.removeAt(1);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: cotacao_render_icon SVG OUTPUT_CPP SIZE...\n");
+        std::fprintf(stderr, "usage: cotacao_render_icon [--ico] SVG OUTPUT SIZE...\n");
         return 2;
     }
     const QIcon icon(args.at(1));
+    QList<QImage> images;
     QByteArray source = "// Drawn from cotacao.svg by cotacao_render_icon when the program was built.\n\n"
                         "#include \"app/WindowIconPictures.h\"\n\nnamespace {\n\n";
     QByteArray table = "const WindowIconPicture kPictures[] = {\n";
@@ -36,6 +84,7 @@ int main(int argc, char** argv)
         // Unpremultiplied, as a picture file would have been read back: the icon gets the same
         // pixels either way.
         const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        images.append(image);
         const QByteArray name = "k" + QByteArray::number(size);
         source += "const quint32 " + name + "[] = {";
         for (int y = 0; y < size; ++y) {
@@ -48,6 +97,8 @@ int main(int argc, char** argv)
     }
     source += table + "};\n\n} // namespace\n\nstd::span<const WindowIconPicture> windowIconPictures()\n{\n"
                       "    return kPictures;\n}\n";
+    if (ico)
+        source = icoFile(images);
     QFile output(args.at(2));
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) || output.write(source) != source.size() ||
         !output.flush()) {

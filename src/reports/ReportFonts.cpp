@@ -4,6 +4,10 @@
 
 QString reportFontFamily(const QString& face)
 {
+#ifdef Q_OS_WIN
+    // The faces the reports name are Windows' own.
+    return face;
+#else
     static const QHash<QString, QString> substitutes = {
         {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
         {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
@@ -11,6 +15,7 @@ QString reportFontFamily(const QString& face)
         {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
     };
     return substitutes.value(face.trimmed().toLower(), face);
+#endif
 }
 
 QFont reportFont(const QString& face, int size)
