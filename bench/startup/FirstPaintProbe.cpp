@@ -2,6 +2,8 @@
 // painted, prints the monotonic clock and the window's object name, then ends the process at once.
 // The bench subtracts the moment it started the process, so the figure runs from process start
 // (loading of the program and its libraries included) to the first painted window.
+// On Windows (under Wine) the bench cannot share a clock with the child, so the child prints the
+// time since its own process was created instead: "first-paint-since-start NS NAME".
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,10 +11,31 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+qint64 ticksOf(const FILETIME& time)
+{
+    return (qint64(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Nanoseconds since this process was created, both moments on the system's clock.
+qint64 sinceProcessStart()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    return (ticksOf(now) - ticksOf(created)) * 100;
+}
+#endif
 
 class FirstPaintProbe : public QObject
 {
@@ -33,10 +56,16 @@ protected:
         // The window and its children are painted and flushed in one pass; the zero timer fires once
         // that pass is over.
         QTimer::singleShot(0, [name] {
+            const QString shownName = name.isEmpty() ? QStringLiteral("-") : name;
+#ifdef Q_OS_WIN
+            std::printf("first-paint-since-start %lld %s\n", static_cast<long long>(sinceProcessStart()),
+                        qPrintable(shownName));
+#else
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("first-paint %lld %s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                        qPrintable(name.isEmpty() ? QStringLiteral("-") : name));
+                        qPrintable(shownName));
+#endif
             std::fflush(stdout);
             // Nothing after the first paint is measured; tearing the program down would only add noise.
             _exit(0);
