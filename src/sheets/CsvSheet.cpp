@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 #include "sheets/CellBudget.h"
+#include "sheets/QuotationSheet.h"
 #include "sheets/SheetLimits.h"
 
 #include <QLocale>
@@ -248,21 +249,21 @@ std::optional<QByteArray> writeCsv(const ExportSheet& sheet, QString* /*error*/)
     QString out;
     // The title row carries the process for the other-bid question, as the properties of an xlsx
     // or ods do; it is padded to the columns so the separator still shows on the first line.
-    const QStringList headings = ExportLayout::headings();
+    const QStringList headings = QuotationSheet::headings();
     QStringList titleRow(headings.size());
-    titleRow.front() = ExportLayout::title(sheet.processo);
+    titleRow.front() = QuotationSheet::title(sheet.processo);
     appendRecord(out, titleRow);
     appendRecord(out, headings);
     for (const ExportRow& row : sheet.rows) {
-        appendRecord(out, {QString::number(row.codigo), ExportLayout::cellText(row.nome),
-                           ExportLayout::cellText(row.unidade), shortestText(row.quant),
-                           row.valor == 0 ? QString() : decimalText(row.valor, 4), ExportLayout::cellText(row.marca),
-                           decimalText(row.total, 2), ExportLayout::cellText(row.descricao)});
+        appendRecord(out, {QString::number(row.codigo), QuotationSheet::cellText(row.nome),
+                           QuotationSheet::cellText(row.unidade), shortestText(row.quant),
+                           row.valor == 0 ? QString() : decimalText(row.valor, 4), QuotationSheet::cellText(row.marca),
+                           decimalText(row.total, 2), QuotationSheet::cellText(row.descricao)});
     }
     if (!sheet.rows.isEmpty()) {
         QStringList total(headings.size());
-        total.front() = ExportLayout::totalLabel();
-        total[ExportLayout::kTotalColumn] = decimalText(ExportLayout::totalOfRows(sheet.rows), 2);
+        total.front() = QuotationSheet::totalLabel();
+        total[QuotationSheet::kTotalColumn] = decimalText(QuotationSheet::totalOfRows(sheet.rows), 2);
         appendRecord(out, total);
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

@@ -4,6 +4,7 @@
 #include "common/Conversions.h"
 #include "common/CountText.h"
 #include "products/TypedEntry.h"
+#include "sheets/QuotationSheet.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,6 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+// The sheet's brand column takes what a dados.cot record holds, so that every brand the import
+// accepts is one the working file can store.
+static_assert(QuotationSheet::kMaxBrandChars == dad_prod::MarcaLength);
 
 namespace {
 
@@ -25,10 +30,9 @@ const QString kRetirados = QStringLiteral("%1 retirados");
 const QString kSemAlteracao = QStringLiteral("%1 sem alteração");
 const QString kLinhaComErro = QStringLiteral("%1 linha com erro");
 const QString kLinhasComErro = QStringLiteral("%1 linhas com erro");
-const QString kTitlePrefix = QStringLiteral("Cotação — processo ");
 
 const QString kBrandWithoutPrice = QStringLiteral("marca sem preço");
-const QString kBrandTooLong = QStringLiteral("a marca tem mais de 20 caracteres");
+const QString kBrandTooLong = QStringLiteral("a marca tem mais de %1 caracteres");
 const QString kBrandCharacter = QStringLiteral("a marca tem o caractere \"%1\", que não pode ser gravado");
 const QString kNoCode = QStringLiteral("a linha não tem um código de produto");
 const QString kUnknownCode = QStringLiteral("o código %1 não é de um produto desta licitação");
@@ -102,7 +106,7 @@ const SheetTable* importedTable(const SheetDocument& document)
     if (document.sheets.isEmpty())
         return nullptr;
     for (const SheetTable& table : document.sheets) {
-        if (table.name == kImportSheetName)
+        if (table.name == QuotationSheet::sheetName())
             return &table;
     }
     return &document.sheets.front();
@@ -157,9 +161,7 @@ std::optional<QString> exportedProcess(const SheetDocument& document)
             std::all_of(cells.cbegin() + 1, cells.cend(), isBlank))
             title = cells.front().text;
     }
-    if (!title.startsWith(kTitlePrefix))
-        return std::nullopt;
-    return title.mid(kTitlePrefix.size()).trimmed();
+    return QuotationSheet::processInTitle(title);
 }
 
 PriceReading readPriceCell(const SheetCell& cell)
@@ -203,7 +205,7 @@ BrandReading readBrandCell(const SheetCell& cell)
             return {QString(), kBrandCharacter.arg(c)};
     }
     if (brand.size() > dad_prod::MarcaLength)
-        return {QString(), kBrandTooLong};
+        return {QString(), kBrandTooLong.arg(dad_prod::MarcaLength)};
     return {brand, QString()};
 }
 

@@ -13,8 +13,6 @@
 // What importing a filled sheet would do to the product table, decided before anything is written,
 // so the summary window only shows it and the command only applies it.
 
-inline const QString kImportSheetName = QStringLiteral("Cotação");
-
 struct ImportChange
 {
     enum class Kind

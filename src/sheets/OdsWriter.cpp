@@ -1,5 +1,6 @@
 #include "sheets/SheetFormats.h"
 
+#include "sheets/QuotationSheet.h"
 #include "sheets/SheetLimits.h"
 #include "sheets/XmlBytes.h"
 #include "sheets/ZipArchive.h"
@@ -26,7 +27,7 @@ const QString kVersion = QStringLiteral("1.2");
 const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
 
 // Column widths, in heading order.
-const char* const kWidths[ExportLayout::kColumns] = {"1.8cm", "8cm", "2cm", "2.4cm", "3.4cm", "4.4cm", "3cm", "12cm"};
+const char* const kWidths[QuotationSheet::kColumns] = {"1.8cm", "8cm", "2cm", "2.4cm", "3.4cm", "4.4cm", "3cm", "12cm"};
 
 // Characters XML 1.0 cannot carry at all (controls other than tab and line feed, lone surrogates);
 // they are dropped rather than making the whole file unreadable.
@@ -102,7 +103,7 @@ void writeTextCell(QXmlStreamWriter& xml, const QString& styleName, const QStrin
     xml.writeAttribute(kTable, QStringLiteral("style-name"), styleName);
     if (!validation.isEmpty())
         xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), validation);
-    const QString safe = xmlSafe(ExportLayout::cellText(text));
+    const QString safe = xmlSafe(QuotationSheet::cellText(text));
     if (!safe.isEmpty()) {
         xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
         for (const QStringView line : QStringView(safe).split(u'\n'))
@@ -180,7 +181,7 @@ void writeTextCell(XmlBytes& out, QByteArrayView attributes, const QString& text
     QString changed;
     QStringView safe = text;
     if (!plainCellText(text)) {
-        changed = xmlSafe(ExportLayout::cellText(text));
+        changed = xmlSafe(QuotationSheet::cellText(text));
         safe = changed;
     }
     if (safe.isEmpty()) {
@@ -274,7 +275,7 @@ void writeValidation(QXmlStreamWriter& xml, const QString& name, const QString& 
     xml.writeAttribute(kTable, QStringLiteral("condition"), condition);
     xml.writeAttribute(kTable, QStringLiteral("allow-empty-cell"), QStringLiteral("true"));
     xml.writeAttribute(kTable, QStringLiteral("base-cell-address"),
-                       QStringLiteral("'%1'.%2").arg(ExportLayout::sheetName(), cell));
+                       QStringLiteral("'%1'.%2").arg(QuotationSheet::sheetName(), cell));
     xml.writeStartElement(kTable, QStringLiteral("help-message"));
     xml.writeAttribute(kTable, QStringLiteral("title"), title);
     xml.writeAttribute(kTable, QStringLiteral("display"), QStringLiteral("true"));
@@ -308,7 +309,7 @@ QByteArray contentHead(const ExportSheet& sheet)
     writeNumberStyle(xml, QStringLiteral("N2"), 2, 2);
     writeNumberStyle(xml, QStringLiteral("N3"), 3, 0);
     writeNumberStyle(xml, QStringLiteral("N4"), 4, 4);
-    for (int column = 0; column < ExportLayout::kColumns; ++column) {
+    for (int column = 0; column < QuotationSheet::kColumns; ++column) {
         writeStyle(xml, QStringLiteral("co%1").arg(column + 1), QStringLiteral("table-column"));
         xml.writeEmptyElement(kStyle, QStringLiteral("table-column-properties"));
         xml.writeAttribute(kStyle, QStringLiteral("column-width"), QString::fromLatin1(kWidths[column]));
@@ -336,28 +337,28 @@ QByteArray contentHead(const ExportSheet& sheet)
         xml.writeStartElement(kTable, QStringLiteral("content-validations"));
         writeValidation(xml, priceValidation,
                         QStringLiteral("of:cell-content-is-decimal-number() and cell-content()>=0"),
-                        QStringLiteral("E2"), ExportPrompts::priceTitle(), ExportPrompts::priceMessage(),
-                        ExportPrompts::priceErrorMessage());
+                        QStringLiteral("E2"), QuotationSheet::priceTitle(), QuotationSheet::priceMessage(),
+                        QuotationSheet::priceErrorMessage());
         writeValidation(xml, brandValidation,
-                        QStringLiteral("of:cell-content-text-length()<=%1").arg(ExportLayout::kMaxBrandChars),
-                        QStringLiteral("F2"), ExportPrompts::brandTitle(), ExportPrompts::brandMessage(),
-                        ExportPrompts::brandErrorMessage());
+                        QStringLiteral("of:cell-content-text-length()<=%1").arg(QuotationSheet::kMaxBrandChars),
+                        QStringLiteral("F2"), QuotationSheet::brandTitle(), QuotationSheet::brandMessage(),
+                        QuotationSheet::brandErrorMessage());
         xml.writeEndElement();
     }
 
     xml.writeStartElement(kTable, QStringLiteral("table"));
-    xml.writeAttribute(kTable, QStringLiteral("name"), ExportLayout::sheetName());
+    xml.writeAttribute(kTable, QStringLiteral("name"), QuotationSheet::sheetName());
     xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("ta1"));
     // Protected without a key: the supplier may type only where the cell style says "none".
     xml.writeAttribute(kTable, QStringLiteral("protected"), QStringLiteral("true"));
-    for (int column = 0; column < ExportLayout::kColumns; ++column) {
+    for (int column = 0; column < QuotationSheet::kColumns; ++column) {
         xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
         xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("co%1").arg(column + 1));
     }
     // Header rows are printed again on every page.
     xml.writeStartElement(kTable, QStringLiteral("table-header-rows"));
     xml.writeStartElement(kTable, QStringLiteral("table-row"));
-    for (const QString& heading : ExportLayout::headings())
+    for (const QString& heading : QuotationSheet::headings())
         writeTextCell(xml, QStringLiteral("heading"), heading);
     xml.writeEndElement();
     xml.writeEndElement();
@@ -396,9 +397,9 @@ QByteArray contentXml(const ExportSheet& sheet)
     }
     if (!sheet.rows.isEmpty()) {
         rows.raw("<table:table-row>");
-        writeTextCell(rows, R"(table:style-name="heading")", ExportLayout::totalLabel());
+        writeTextCell(rows, R"(table:style-name="heading")", QuotationSheet::totalLabel());
         rows.raw(R"(<table:table-cell table:number-columns-repeated="5"/>)");
-        const double total = ExportLayout::totalOfRows(sheet.rows);
+        const double total = QuotationSheet::totalOfRows(sheet.rows);
         rows.raw(R"(<table:table-cell table:style-name="total" table:formula="of:=SUM([.G2:.G)");
         rows.integer(rowNumber - 1);
         rows.raw(R"x(])" office:value-type="float" office:value=")x");
@@ -451,7 +452,7 @@ QByteArray metaXml(const ExportSheet& sheet)
                   {{QStringLiteral("office"), kOffice}, {QStringLiteral("meta"), kMeta}, {QStringLiteral("dc"), kDc}});
     xml.writeStartElement(kOffice, QStringLiteral("meta"));
     xml.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Cotação de Preços"));
-    xml.writeTextElement(kDc, QStringLiteral("title"), xmlSafe(ExportLayout::title(sheet.processo)));
+    xml.writeTextElement(kDc, QStringLiteral("title"), xmlSafe(QuotationSheet::title(sheet.processo)));
     xml.writeTextElement(kDc, QStringLiteral("subject"), xmlSafe(sheet.comprador));
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -484,7 +485,7 @@ QByteArray settingsXml()
     xml.writeStartElement(kConfig, QStringLiteral("config-item-map-named"));
     xml.writeAttribute(kConfig, QStringLiteral("name"), QStringLiteral("Tables"));
     xml.writeStartElement(kConfig, QStringLiteral("config-item-map-entry"));
-    xml.writeAttribute(kConfig, QStringLiteral("name"), ExportLayout::sheetName());
+    xml.writeAttribute(kConfig, QStringLiteral("name"), QuotationSheet::sheetName());
     const QString shortType = QStringLiteral("short");
     const QString intType = QStringLiteral("int");
     writeConfigItem(xml, QStringLiteral("HorizontalSplitMode"), shortType, QStringLiteral("0"));
@@ -498,7 +499,7 @@ QByteArray settingsXml()
     writeConfigItem(xml, QStringLiteral("PositionBottom"), intType, QStringLiteral("1"));
     xml.writeEndElement();
     xml.writeEndElement();
-    writeConfigItem(xml, QStringLiteral("ActiveTable"), QStringLiteral("string"), ExportLayout::sheetName());
+    writeConfigItem(xml, QStringLiteral("ActiveTable"), QStringLiteral("string"), QuotationSheet::sheetName());
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndElement();

@@ -1,6 +1,7 @@
 #include "sheets/SheetFormats.h"
 
 #include "common/NativePath.h"
+#include "sheets/QuotationSheet.h"
 #include "sheets/SheetLimits.h"
 #include "sheets/XlsxLibrary.h"
 #include "sheets/XmlBytes.h"
@@ -22,7 +23,7 @@ constexpr lxw_row_t kMaxXlsxRows = 1048576;
 constexpr uint8_t kPaperA4 = 9;
 
 // Column widths in characters, in heading order.
-constexpr double kWidths[ExportLayout::kColumns] = {9, 45, 10, 12, 18, 24, 16, 70};
+constexpr double kWidths[QuotationSheet::kColumns] = {9, 45, 10, 12, 18, 24, 16, 70};
 
 // True when the library would write the text as it is: no control character it spells as
 // "_xHHHH_", nothing over a cell's length, no unpaired surrogate, which UTF-8 cannot carry.
@@ -73,7 +74,7 @@ constexpr int kLineHeight = 15;
 
 int descriptionRowLines(const ExportRow& product)
 {
-    return ExportLayout::descriptionLines(ExportLayout::cellText(product.descricao), int(kWidths[7]));
+    return QuotationSheet::descriptionLines(QuotationSheet::cellText(product.descricao), int(kWidths[7]));
 }
 
 // The cells of every row, and the shared strings they point at, as the library writes them; its
@@ -90,9 +91,9 @@ public:
     RowsXml(const ExportSheet& sheet, const Styles& styles)
         : m_rows(sheet.rows.size() * 500 + 1024), m_strings(sheet.rows.size() * 150 + 1024)
     {
-        const QStringList headings = ExportLayout::headings();
+        const QStringList headings = QuotationSheet::headings();
         m_rows.raw("<row r=\"1\" spans=\"1:8\">");
-        for (int column = 0; column < ExportLayout::kColumns; ++column)
+        for (int column = 0; column < QuotationSheet::kColumns; ++column)
             text(1, column, styles.heading, headings.at(column));
         m_rows.raw("</row>");
         qint64 row = 2;
@@ -132,12 +133,12 @@ public:
             m_rows.raw("<row r=\"");
             m_rows.integer(row);
             m_rows.raw("\" spans=\"1:8\">");
-            text(row, 0, styles.heading, ExportLayout::totalLabel());
-            start(row, ExportLayout::kTotalColumn, styles.total);
+            text(row, 0, styles.heading, QuotationSheet::totalLabel());
+            start(row, QuotationSheet::kTotalColumn, styles.total);
             m_rows.raw("><f>SUM(G2:G");
             m_rows.integer(row - 1);
             m_rows.raw(")</f><v>");
-            appendLibraryNumber(m_rows, ExportLayout::totalOfRows(sheet.rows));
+            appendLibraryNumber(m_rows, QuotationSheet::totalOfRows(sheet.rows));
             m_rows.raw("</v></c></row>");
         }
     }
@@ -251,14 +252,14 @@ bool XlsxWriter::writeText(lxw_row_t row, lxw_col_t column, const QString& text,
 {
     if (text.isEmpty())
         return check(m_lib->worksheet_write_blank(m_worksheet, row, column, format));
-    const QByteArray utf8 = ExportLayout::cellText(text).toUtf8();
+    const QByteArray utf8 = QuotationSheet::cellText(text).toUtf8();
     return check(m_lib->worksheet_write_string(m_worksheet, row, column, utf8.constData(), format));
 }
 
 bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
 {
-    const QStringList headings = ExportLayout::headings();
-    for (int column = 0; column < ExportLayout::kColumns; ++column) {
+    const QStringList headings = QuotationSheet::headings();
+    for (int column = 0; column < QuotationSheet::kColumns; ++column) {
         if (!writeText(0, lxw_col_t(column), headings.at(column), m_heading) ||
             !check(m_lib->worksheet_set_column(m_worksheet, lxw_col_t(column), lxw_col_t(column), kWidths[column],
                                                nullptr)))
@@ -291,16 +292,16 @@ bool XlsxWriter::writeRows(const ExportSheet& sheet, qsizetype count)
         return true;
     const lxw_row_t totalRow = lxw_row_t(sheet.rows.size() + 1);
     const QByteArray sum = QStringLiteral("=SUM(G2:G%1)").arg(totalRow).toLatin1();
-    return writeText(totalRow, 0, ExportLayout::totalLabel(), m_heading) &&
-           check(m_lib->worksheet_write_formula_num(m_worksheet, totalRow, ExportLayout::kTotalColumn, sum.constData(),
-                                                    m_total, ExportLayout::totalOfRows(sheet.rows)));
+    return writeText(totalRow, 0, QuotationSheet::totalLabel(), m_heading) &&
+           check(m_lib->worksheet_write_formula_num(m_worksheet, totalRow, QuotationSheet::kTotalColumn,
+                                                    sum.constData(), m_total, QuotationSheet::totalOfRows(sheet.rows)));
 }
 
 bool XlsxWriter::addValidations(lxw_row_t lastRow)
 {
-    const QByteArray priceTitle = ExportPrompts::priceTitle().toUtf8();
-    const QByteArray priceMessage = ExportPrompts::priceMessage().toUtf8();
-    const QByteArray priceError = ExportPrompts::priceErrorMessage().toUtf8();
+    const QByteArray priceTitle = QuotationSheet::priceTitle().toUtf8();
+    const QByteArray priceMessage = QuotationSheet::priceMessage().toUtf8();
+    const QByteArray priceError = QuotationSheet::priceErrorMessage().toUtf8();
     lxw_data_validation price{};
     price.validate = LXW_VALIDATION_TYPE_DECIMAL;
     price.criteria = LXW_VALIDATION_CRITERIA_GREATER_THAN_OR_EQUAL_TO;
@@ -310,22 +311,22 @@ bool XlsxWriter::addValidations(lxw_row_t lastRow)
     price.error_title = const_cast<char*>(priceTitle.constData());
     price.error_message = const_cast<char*>(priceError.constData());
 
-    const QByteArray brandTitle = ExportPrompts::brandTitle().toUtf8();
-    const QByteArray brandMessage = ExportPrompts::brandMessage().toUtf8();
-    const QByteArray brandError = ExportPrompts::brandErrorMessage().toUtf8();
+    const QByteArray brandTitle = QuotationSheet::brandTitle().toUtf8();
+    const QByteArray brandMessage = QuotationSheet::brandMessage().toUtf8();
+    const QByteArray brandError = QuotationSheet::brandErrorMessage().toUtf8();
     lxw_data_validation brand{};
     brand.validate = LXW_VALIDATION_TYPE_LENGTH;
     brand.criteria = LXW_VALIDATION_CRITERIA_LESS_THAN_OR_EQUAL_TO;
-    brand.value_number = ExportLayout::kMaxBrandChars;
+    brand.value_number = QuotationSheet::kMaxBrandChars;
     brand.input_title = const_cast<char*>(brandTitle.constData());
     brand.input_message = const_cast<char*>(brandMessage.constData());
     brand.error_title = const_cast<char*>(brandTitle.constData());
     brand.error_message = const_cast<char*>(brandError.constData());
 
-    return check(m_lib->worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kPriceColumn, lastRow,
-                                                        ExportLayout::kPriceColumn, &price)) &&
-           check(m_lib->worksheet_data_validation_range(m_worksheet, 1, ExportLayout::kBrandColumn, lastRow,
-                                                        ExportLayout::kBrandColumn, &brand));
+    return check(m_lib->worksheet_data_validation_range(m_worksheet, 1, QuotationSheet::kPriceColumn, lastRow,
+                                                        QuotationSheet::kPriceColumn, &price)) &&
+           check(m_lib->worksheet_data_validation_range(m_worksheet, 1, QuotationSheet::kBrandColumn, lastRow,
+                                                        QuotationSheet::kBrandColumn, &brand));
 }
 
 std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* error)
@@ -357,7 +358,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
     // their strings are written here. A text the library would spell differently goes all through it.
     const bool rowsHere = !sheet.rows.isEmpty() && plainSheet(sheet);
     const qsizetype libraryRows = rowsHere ? 1 : sheet.rows.size();
-    const QByteArray sheetName = ExportLayout::sheetName().toUtf8();
+    const QByteArray sheetName = QuotationSheet::sheetName().toUtf8();
     m_worksheet = m_lib->workbook_add_worksheet(m_workbook, sheetName.constData());
     lxw_format** formats[] = {&m_heading, &m_text, &m_code, &m_quantity, &m_price, &m_brand, &m_total, &m_description};
     bool ok = m_worksheet != nullptr;
@@ -381,7 +382,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         m_lib->format_set_text_wrap(m_description);
         m_lib->format_set_align(m_description, LXW_ALIGN_VERTICAL_TOP);
 
-        const QByteArray title = ExportLayout::title(sheet.processo).toUtf8();
+        const QByteArray title = QuotationSheet::title(sheet.processo).toUtf8();
         const QByteArray subject = sheet.comprador.toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char*>(title.constData());
@@ -396,7 +397,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         ok = ok && check(m_lib->worksheet_repeat_rows(m_worksheet, 0, 0));
         if (ok && !sheet.rows.isEmpty())
             ok = check(m_lib->worksheet_autofilter(m_worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
-                                                   lxw_col_t(ExportLayout::kColumns - 1)));
+                                                   lxw_col_t(QuotationSheet::kColumns - 1)));
         // No password: the protection only keeps the supplier from typing over what is not theirs;
         // sorting, filtering and widening columns stay theirs to do.
         lxw_protection protection{};

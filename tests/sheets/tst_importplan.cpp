@@ -1,5 +1,6 @@
 #include "products/TypedEntry.h"
 #include "sheets/ImportPlan.h"
+#include "sheets/QuotationSheet.h"
 
 #include <QTest>
 
@@ -33,7 +34,7 @@ dad_prod product(qint32 codigo, const QString& nome, double valor = 0, const QSt
 SheetTable sheet(const QList<QList<SheetCell>>& rows, bool withBrand = true)
 {
     SheetTable table;
-    table.name = kImportSheetName;
+    table.name = QuotationSheet::sheetName();
     QList<SheetCell> heading = {text(QStringLiteral("CÓD.")), text(QStringLiteral("NOME DO PRODUTO")),
                                 text(QStringLiteral("VALOR UNIT."))};
     if (withBrand)
