@@ -7,8 +7,8 @@
 
 #include "products/QuotationState.h"
 #include "sheets/ImportPlan.h"
-#include "sheets/SheetCommands.h"
 #include "sheets/SheetExport.h"
+#include "sheets/SheetFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "PriceListReading.h"
 
 #include "common/CountText.h"
-#include "products/PriceReading.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetCommands.h"
+#include "products/CellReading.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetFile.h"
 
 #include <QStringList>
 
@@ -82,12 +82,6 @@ std::optional<Columns> findColumns(const SheetTable& table)
             return columns;
     }
     return std::nullopt;
-}
-
-const SheetCell& cellAt(const SheetRow& row, qsizetype column)
-{
-    static const SheetCell empty;
-    return column >= 0 && column < row.cells.size() ? row.cells.at(column) : empty;
 }
 
 QString cellText(const SheetCell& cell)

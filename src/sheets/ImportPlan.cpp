@@ -1,17 +1,16 @@
 #include "ImportPlan.h"
 
-#include "common/AnsiText.h"
 #include "common/Conversions.h"
 #include "common/CountText.h"
+#include "products/CellReading.h"
 #include "products/TypedEntry.h"
 #include "sheets/QuotationSheet.h"
+#include "sheets/SheetCells.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 // The sheet's brand column takes what a dados.cot record holds, so that every brand the import
 // accepts is one the working file can store.
@@ -32,8 +31,6 @@ const QString kLinhaComErro = QStringLiteral("%1 linha com erro");
 const QString kLinhasComErro = QStringLiteral("%1 linhas com erro");
 
 const QString kBrandWithoutPrice = QStringLiteral("marca sem preço");
-const QString kBrandTooLong = QStringLiteral("a marca tem mais de %1 caracteres");
-const QString kBrandCharacter = QStringLiteral("a marca tem o caractere \"%1\", que não pode ser gravado");
 const QString kNoCode = QStringLiteral("a linha não tem um código de produto");
 const QString kUnknownCode = QStringLiteral("o código %1 não é de um produto desta licitação");
 const QString kRepeatedCode = QStringLiteral("o código %1 aparece em mais de uma linha");
@@ -44,46 +41,9 @@ const QStringList kPriceHeadings = {QStringLiteral("VALORUNIT"), QStringLiteral(
                                     QStringLiteral("PRECO")};
 const QStringList kBrandHeadings = {QStringLiteral("MARCA"), QStringLiteral("MARCA/MODELO")};
 
-const SheetCell& cellAt(const SheetRow& row, qsizetype column)
-{
-    static const SheetCell empty;
-    return column >= 0 && column < row.cells.size() ? row.cells.at(column) : empty;
-}
-
-bool isBlank(const SheetCell& cell)
-{
-    return cell.kind == SheetCell::Kind::Empty || (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
-}
-
 bool isEmptyRow(const SheetRow& row)
 {
     return std::all_of(row.cells.cbegin(), row.cells.cend(), isBlank);
-}
-
-QString cellAsText(const SheetCell& cell)
-{
-    switch (cell.kind) {
-    case SheetCell::Kind::Empty:
-        return QString();
-    case SheetCell::Kind::Text:
-        return cell.text;
-    case SheetCell::Kind::Boolean:
-        return cell.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-    case SheetCell::Kind::Number:
-        break;
-    }
-    if (std::isfinite(cell.number) && cell.number == std::trunc(cell.number) && std::fabs(cell.number) < 1e15)
-        return QString::number(qint64(cell.number));
-    return QString::number(cell.number, 'g', 15);
-}
-
-// A character that a brand field can hold and that keeps a dados.cot line one line.
-bool isStorable(QChar c)
-{
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
-        return false;
-    const QString one(c);
-    return fromAnsi(toAnsi(one)) == one;
 }
 
 } // namespace
@@ -110,21 +70,6 @@ const SheetTable* importedTable(const SheetDocument& document)
             return &table;
     }
     return &document.sheets.front();
-}
-
-QString headingKey(const QString& heading)
-{
-    const QString decomposed = heading.normalized(QString::NormalizationForm_D);
-    QString key;
-    key.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.isSpace() || c.category() == QChar::Mark_NonSpacing)
-            continue;
-        key.append(c.toUpper());
-    }
-    while (key.endsWith(QLatin1Char('.')))
-        key.chop(1);
-    return key;
 }
 
 std::optional<ImportColumns> findImportColumns(const SheetTable& table)
@@ -162,51 +107,6 @@ std::optional<QString> exportedProcess(const SheetDocument& document)
             title = cells.front().text;
     }
     return QuotationSheet::processInTitle(title);
-}
-
-PriceReading readPriceCell(const SheetCell& cell)
-{
-    switch (cell.kind) {
-    case SheetCell::Kind::Empty:
-        return {};
-    case SheetCell::Kind::Number:
-        return readPriceNumber(cell.number);
-    case SheetCell::Kind::Text:
-        return readPriceText(cell.text);
-    case SheetCell::Kind::Boolean:
-        break;
-    }
-    return readPriceText(cellAsText(cell));
-}
-
-std::optional<qint32> readCodeCell(const SheetCell& cell)
-{
-    if (cell.kind == SheetCell::Kind::Number) {
-        if (std::isfinite(cell.number) && cell.number == std::trunc(cell.number) && cell.number >= 0 &&
-            cell.number <= double(std::numeric_limits<qint32>::max()))
-            return qint32(cell.number);
-        return std::nullopt;
-    }
-    if (cell.kind != SheetCell::Kind::Text)
-        return std::nullopt;
-    const QString text = cell.text.trimmed();
-    if (!isAsciiDigits(text))
-        return std::nullopt;
-    bool ok = false;
-    const qint32 code = text.toInt(&ok);
-    return ok ? std::optional<qint32>(code) : std::nullopt;
-}
-
-BrandReading readBrandCell(const SheetCell& cell)
-{
-    const QString brand = brandAsTyped(cellAsText(cell).trimmed());
-    for (const QChar c : brand) {
-        if (!isStorable(c))
-            return {QString(), kBrandCharacter.arg(c)};
-    }
-    if (brand.size() > dad_prod::MarcaLength)
-        return {QString(), kBrandTooLong.arg(dad_prod::MarcaLength)};
-    return {brand, QString()};
 }
 
 ImportPlan planImport(const SheetTable& table, const ImportColumns& columns, const QVector<dad_prod>& products,

@@ -70,9 +70,6 @@ struct ImportColumns
 };
 std::optional<ImportColumns> findImportColumns(const SheetTable& table);
 
-// A heading as it is compared: without case, accents, blanks and final dots.
-QString headingKey(const QString& heading);
-
 // The process an exported xlsx or ods names in its title ("Cotação — processo X"), or nullopt.
 std::optional<QString> exportedProcess(const SheetDocument& document);
 
@@ -82,16 +79,3 @@ ImportPlan planImport(const SheetTable& table, const ImportColumns& columns, con
 
 // The prices and brands of the plan stored into the table, as typing them would store them.
 void applyImport(const ImportPlan& plan, QVector<dad_prod>& products);
-
-// The readings of one cell, exposed for their own tests. A price is the text the price edit would be
-// given for it ("1234.5600"), or the reason it is refused; an empty cell is an empty text.
-PriceReading readPriceCell(const SheetCell& cell);
-// The code a cell holds: a whole number, or a text holding one.
-std::optional<qint32> readCodeCell(const SheetCell& cell);
-// The brand as the brand edit would store it, or the reason it is refused.
-struct BrandReading
-{
-    QString brand;
-    QString error;
-};
-BrandReading readBrandCell(const SheetCell& cell);

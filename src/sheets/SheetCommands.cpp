@@ -1,6 +1,5 @@
 #include "SheetCommands.h"
 
-#include "common/BoundedRead.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
@@ -10,18 +9,15 @@
 #include "products/WorkingFile.h"
 #include "sheets/ImportPlan.h"
 #include "sheets/SheetExport.h"
+#include "sheets/SheetFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QString kCargaProdutos = QStringLiteral("P");
 const QString kUnknownType = QStringLiteral("o arquivo não é uma planilha .xlsx, .ods ou .csv");
-const QString kCannotOpen = QStringLiteral("o arquivo não pôde ser aberto");
-const QString kCannotRead = QStringLiteral("o arquivo não pôde ser lido até o fim");
-const QString kTooLarge = QStringLiteral("o arquivo passa de 256 MB");
 
 void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter& progress)
 {
@@ -31,27 +27,6 @@ void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter&
 }
 
 } // namespace
-
-QByteArray readSheetFile(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = kCannotOpen;
-        return {};
-    }
-    if (file.size() > Medium::ReadLimit) {
-        *error = kTooLarge;
-        return {};
-    }
-    bool tooLarge = false;
-    std::optional<QByteArray> bytes = readBounded(file, Medium::ReadLimit, &tooLarge);
-    if (!bytes || file.error() != QFileDevice::NoError) {
-        *error = tooLarge ? kTooLarge : kCannotRead;
-        return {};
-    }
-    error->clear();
-    return *std::move(bytes);
-}
 
 void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
                       SheetCommandWindows& windows, FileSystemCalls& calls)

@@ -42,7 +42,3 @@ void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressRepor
 // Nothing is written before the user agrees; the tables are unloaded however it ends.
 void importarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
                       SheetCommandWindows& windows);
-
-// The file's bytes, refused above Medium::ReadLimit; on failure nothing and the reason in
-// Portuguese in `error`.
-QByteArray readSheetFile(const QString& path, QString* error);
