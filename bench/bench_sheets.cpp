@@ -5,9 +5,9 @@
 // Usage: [BENCH_RUNS=n] bench_sheets [products]   (default 100000)
 // Targets at 100,000 products: export 1.5 s per format; import 2 s and 200 MB.
 
+#include "commands/ImportPlan.h"
+#include "commands/SheetExport.h"
 #include "products/QuotationState.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetExport.h"
 #include "sheets/SheetFile.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "SheetMenuCommands.h"
 
 #include "commands/CommandContext.h"
+#include "commands/SheetCommands.h"
 #include "common/FileSystemCalls.h"
-#include "sheets/SheetCommands.h"
 
 void exportSheet(const CommandContext& c, SheetCommandWindows& windows)
 {

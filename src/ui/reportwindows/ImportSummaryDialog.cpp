@@ -4,8 +4,8 @@
 #include "RowErrorList.h"
 #include "ScreenCentre.h"
 
+#include "commands/ImportPlan.h"
 #include "common/Conversions.h"
-#include "sheets/ImportPlan.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>

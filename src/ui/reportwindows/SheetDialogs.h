@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/SheetCommands.h"
+#include "commands/SheetCommands.h"
 
 class QWidget;
 

@@ -3,16 +3,16 @@
 // printed; COTACAO_SESSION_SEED replays a run and COTACAO_SESSION_ACTIONS sets its length.
 #include "support/WindowFixture.h"
 
+#include "commands/ImportPlan.h"
+#include "commands/PriceMemoryCommands.h"
+#include "commands/SheetCommands.h"
 #include "common/TextLines.h"
 #include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
-#include "commands/PriceMemoryCommands.h"
 #include "pricememory/PriceStore.h"
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportJob.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetCommands.h"
 #include "sheets/SheetData.h"
 #include "MainWindow.h"
 

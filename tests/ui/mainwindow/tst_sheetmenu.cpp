@@ -3,9 +3,9 @@
 #include "support/ModalSteps.h"
 #include "support/WindowFixture.h"
 
+#include "commands/ImportPlan.h"
 #include "products/ProductConversion.h"
 #include "products/WorkingFile.h"
-#include "sheets/ImportPlan.h"
 #include "ImportSummaryDialog.h"
 
 #include <QAbstractItemModel>

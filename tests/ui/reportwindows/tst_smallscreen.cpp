@@ -1,9 +1,9 @@
 // The dialogs on a laptop's screen (1366×768) with large text: each window fits the screen's
 // available area and every button stays within it. Run at twice the text size by its own CTest entry.
 #include "support/ScriptedPrompter.h"
+#include "commands/ImportPlan.h"
 #include "commands/PriceMemoryCommands.h"
 #include "pricememory/PriceStore.h"
-#include "sheets/ImportPlan.h"
 #include "FileDialogs.h"
 #include "ImportSummaryDialog.h"
 #include "PriceMemoryDialog.h"

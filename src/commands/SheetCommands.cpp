@@ -1,5 +1,7 @@
 #include "SheetCommands.h"
 
+#include "commands/ImportPlan.h"
+#include "commands/SheetExport.h"
 #include "common/Conversions.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
@@ -7,8 +9,6 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetExport.h"
 #include "sheets/SheetFile.h"
 
 #include <QDir>

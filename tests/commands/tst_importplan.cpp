@@ -1,6 +1,6 @@
+#include "commands/ImportPlan.h"
 #include "products/CellReading.h"
 #include "products/TypedEntry.h"
-#include "sheets/ImportPlan.h"
 #include "sheets/QuotationSheet.h"
 
 #include <QTest>

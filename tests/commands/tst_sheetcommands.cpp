@@ -1,5 +1,8 @@
 // The export and import commands end to end on a medium: the sheet written in each format, read
 // back, and the working file replaced only when the user agrees, whatever file step fails.
+#include "commands/ImportPlan.h"
+#include "commands/SheetCommands.h"
+#include "commands/SheetExport.h"
 #include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "header/HeaderLine.h"
@@ -7,9 +10,6 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetCommands.h"
-#include "sheets/SheetExport.h"
 #include "support/ErrorBox.h"
 #include "support/FaultyCalls.h"
 #include "support/RecordingProgress.h"

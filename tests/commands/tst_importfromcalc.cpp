@@ -1,12 +1,12 @@
 // Sheets that LibreOffice Calc saved: our export opened, changed and saved by another program
 // imports the changes. Each soffice run takes seconds, so the runs are few.
+#include "commands/ImportPlan.h"
+#include "commands/SheetCommands.h"
 #include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "sheets/ImportPlan.h"
-#include "sheets/SheetCommands.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
