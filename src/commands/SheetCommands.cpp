@@ -1,8 +1,10 @@
 #include "SheetCommands.h"
 
+#include "commands/CommandContext.h"
 #include "commands/ImportPlan.h"
 #include "commands/SheetExport.h"
 #include "common/Conversions.h"
+#include "common/FileSystemCalls.h"
 #include "common/Medium.h"
 #include "common/ProgressReporter.h"
 #include "common/Prompter.h"
@@ -28,69 +30,72 @@ void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter&
 
 } // namespace
 
-void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
-                      SheetCommandWindows& windows, FileSystemCalls& calls)
+void exportSheet(const CommandContext& c, SheetCommandWindows& windows, FileSystemCalls& calls)
 {
-    const UnloadAtEnd unload(state);
-    loadProducts(state, medium, progress);
-    const QString chosen = windows.askExportFile(defaultExportFileName(state.cabecalho.processo));
+    const UnloadAtEnd unload(c.state);
+    loadProducts(c.state, c.medium, c.progress);
+    const QString chosen = windows.askExportFile(defaultExportFileName(c.state.cabecalho.processo));
     if (chosen.isEmpty())
         return;
     const ExportTarget target = exportTargetFor(chosen);
-    if (QFileInfo::exists(target.path) && !prompter.confirm(kSheetReplace.arg(QDir::toNativeSeparators(target.path))))
+    if (QFileInfo::exists(target.path) && !c.prompter.confirm(kSheetReplace.arg(QDir::toNativeSeparators(target.path))))
         return;
-    writeExportFile(exportSheetFor(state), target, calls);
-    prompter.information(kSheetWritten.arg(QDir::toNativeSeparators(target.path)));
+    writeExportFile(exportSheetFor(c.state), target, calls);
+    c.prompter.information(kSheetWritten.arg(QDir::toNativeSeparators(target.path)));
 }
 
-void importarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
-                      SheetCommandWindows& windows)
+void exportSheet(const CommandContext& c, SheetCommandWindows& windows)
 {
-    const UnloadAtEnd unload(state);
-    loadProducts(state, medium, progress);
+    exportSheet(c, windows, FileSystemCalls::system());
+}
+
+void importSheet(const CommandContext& c, SheetCommandWindows& windows)
+{
+    const UnloadAtEnd unload(c.state);
+    loadProducts(c.state, c.medium, c.progress);
     const QString path = windows.askImportFile();
     if (path.isEmpty())
         return;
 
     const std::optional<SheetFormat> format = sheetFormatForFileName(path);
     if (!format) {
-        prompter.error(kImportUnreadable + kUnknownType);
+        c.prompter.error(kImportUnreadable + kUnknownType);
         return;
     }
-    progress.beginPhase(kReadingSheet);
+    c.progress.beginPhase(kReadingSheet);
     QString error;
     const QByteArray bytes = readSheetFile(path, &error);
     if (!error.isEmpty()) {
-        progress.close();
-        prompter.error(kImportUnreadable + error);
+        c.progress.close();
+        c.prompter.error(kImportUnreadable + error);
         return;
     }
     const SheetReadResult read = readSheet(bytes, *format);
     if (!read.document) {
-        progress.close();
-        prompter.error(kImportUnreadable + read.error);
+        c.progress.close();
+        c.prompter.error(kImportUnreadable + read.error);
         return;
     }
     const SheetTable* table = importedTable(*read.document);
     const std::optional<ImportColumns> columns = table ? findImportColumns(*table) : std::nullopt;
     if (!columns) {
-        progress.close();
-        prompter.error(kImportNoColumns);
+        c.progress.close();
+        c.prompter.error(kImportNoColumns);
         return;
     }
-    const ImportPlan plan = planImport(*table, *columns, state.mat_prod, state.qt_prod);
-    progress.close();
+    const ImportPlan plan = planImport(*table, *columns, c.state.mat_prod, c.state.qt_prod);
+    c.progress.close();
 
     const std::optional<QString> processo = exportedProcess(*read.document);
-    if (processo && *processo != retira_brancos(state.cabecalho.processo) &&
-        !prompter.confirm(kImportOtherBid.arg(*processo)))
+    if (processo && *processo != retira_brancos(c.state.cabecalho.processo) &&
+        !c.prompter.confirm(kImportOtherBid.arg(*processo)))
         return;
     if (!windows.reviewImport(plan) || !plan.hasChanges())
         return;
 
-    backUpWorkingFile(medium);
-    applyImport(plan, state.mat_prod);
-    grava_dados(state, medium, progress);
-    progress.close();
-    prompter.information(plan.doneLine());
+    backUpWorkingFile(c.medium);
+    applyImport(plan, c.state.mat_prod);
+    grava_dados(c.state, c.medium, c.progress);
+    c.progress.close();
+    c.prompter.information(plan.doneLine());
 }

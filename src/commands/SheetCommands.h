@@ -3,11 +3,8 @@
 #include <QString>
 
 class FileSystemCalls;
-class Medium;
-class ProgressReporter;
-class Prompter;
+struct CommandContext;
 struct ImportPlan;
-struct QuotationState;
 
 // The windows the spreadsheet commands ask through: the program's file dialogs and import summary,
 // or a test's answers.
@@ -34,11 +31,11 @@ inline const QString kReadingSheet = QStringLiteral("Lendo a planilha...");
 
 // "Exportar planilha...": converts when needed, loads the products and descriptions, asks where,
 // confirms replacing a file and writes the sheet. The tables are unloaded however it ends.
-void exportarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
-                      SheetCommandWindows& windows, FileSystemCalls& calls);
+void exportSheet(const CommandContext& context, SheetCommandWindows& windows, FileSystemCalls& calls);
+// The same on the real file system.
+void exportSheet(const CommandContext& context, SheetCommandWindows& windows);
 
 // "Importar planilha...": converts when needed, loads the products, reads the chosen sheet, shows
 // what would change and, when the user agrees, keeps dados.cot as dados.bak and writes the new one.
 // Nothing is written before the user agrees; the tables are unloaded however it ends.
-void importarPlanilha(QuotationState& state, const Medium& medium, ProgressReporter& progress, Prompter& prompter,
-                      SheetCommandWindows& windows);
+void importSheet(const CommandContext& context, SheetCommandWindows& windows);

@@ -1,5 +1,6 @@
 // Sheets that LibreOffice Calc saved: our export opened, changed and saved by another program
 // imports the changes. Each soffice run takes seconds, so the runs are few.
+#include "commands/CommandContext.h"
 #include "commands/ImportPlan.h"
 #include "commands/SheetCommands.h"
 #include "header/HeaderLine.h"
@@ -101,7 +102,7 @@ void TestImportFromCalc::changedInCalcImports()
     QTemporaryDir work;
     windows.exportPath = work.filePath(QStringLiteral("cotacao.xlsx"));
     prompter.expect(MessageKind::Information, kSheetWritten.arg(windows.exportPath));
-    exportarPlanilha(state, medium.medium(), progress, prompter, windows, FileSystemCalls::system());
+    exportSheet({state, medium.medium(), prompter, progress}, windows);
 
     const QString csvPath = convert(windows.exportPath, QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"));
     QVERIFY(!csvPath.isEmpty());
@@ -136,7 +137,7 @@ void TestImportFromCalc::changedInCalcImports()
         windows.reviewed.clear();
         prompter.expect(MessageKind::Information,
                         QStringLiteral("Planilha importada: 1 preço novo, 1 alterado, 1 retirado."));
-        importarPlanilha(state, medium.medium(), progress, prompter, windows);
+        importSheet({state, medium.medium(), prompter, progress}, windows);
         QVERIFY2(prompter.done(), qPrintable(prompter.report()));
         QCOMPARE(windows.reviewed.size(), 1);
         QVERIFY(windows.reviewed.front().errors.isEmpty());

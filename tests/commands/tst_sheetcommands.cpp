@@ -1,5 +1,6 @@
 // The export and import commands end to end on a medium: the sheet written in each format, read
 // back, and the working file replaced only when the user agrees, whatever file step fails.
+#include "commands/CommandContext.h"
 #include "commands/ImportPlan.h"
 #include "commands/SheetCommands.h"
 #include "commands/SheetExport.h"
@@ -98,12 +99,12 @@ struct Bid
     void exportTo(const QString& path, FileSystemCalls& calls = FileSystemCalls::system())
     {
         windows.exportPath = path;
-        exportarPlanilha(state, medium.medium(), progress, prompter, windows, calls);
+        exportSheet({state, medium.medium(), prompter, progress}, windows, calls);
     }
     void importFrom(const QString& path)
     {
         windows.importPath = path;
-        importarPlanilha(state, medium.medium(), progress, prompter, windows);
+        importSheet({state, medium.medium(), prompter, progress}, windows);
     }
 };
 

@@ -2,7 +2,7 @@
 #include "MainWindow.h"
 
 #include "commands/CommandContext.h"
-#include "commands/SheetMenuCommands.h"
+#include "commands/SheetCommands.h"
 #include "SheetDialogs.h"
 
 #include <QPlainTextEdit>
