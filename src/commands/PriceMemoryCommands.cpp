@@ -1,6 +1,7 @@
 #include "PriceMemoryCommands.h"
 
 #include "commands/CommandContext.h"
+#include "commands/ProductLoading.h"
 #include "common/CommandError.h"
 #include "common/CountText.h"
 #include "common/Medium.h"
@@ -13,12 +14,6 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-
-namespace {
-
-const QString kCargaProdutos = QStringLiteral("P");
-
-} // namespace
 
 PriceMemorySession::PriceMemorySession(PriceStore& store, QList<BidProduct> products, QString buyer, Prompter& prompter,
                                        PriceMemoryWindows& windows)
@@ -123,9 +118,7 @@ void applyPreviousPrices(const CommandContext& c, PriceMemoryWindows& windows, P
 {
     QuotationState& s = c.state;
     const UnloadAtEnd unload(s);
-    if (precisaConverter(s, c.medium))
-        cria_tab_produtos(s, c.medium, c.progress);
-    carrega_matriz(s, c.medium, c.progress, kCargaProdutos);
+    loadProducts(c);
     c.progress.close();
 
     PriceMemorySession session(store, openBidProducts(s), bidHeaderOf(s.cabecalho, QDate()).buyer, c.prompter, windows);

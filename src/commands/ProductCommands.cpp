@@ -1,6 +1,7 @@
 #include "ProductCommands.h"
 
 #include "commands/CommandContext.h"
+#include "commands/ProductLoading.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "common/ProgressReporter.h"
@@ -18,12 +19,6 @@ namespace {
 const QString kByCode = QStringLiteral("C");
 const QString kByName = QStringLiteral("N");
 const QString kLoadAll = QStringLiteral("A");
-
-void convertWhenNeeded(const CommandContext& c)
-{
-    if (precisaConverter(c.state, c.medium))
-        cria_tab_produtos(c.state, c.medium, c.progress);
-}
 
 // Once dados.cot holds every entry the journal has nothing left to give; a journal that cannot be
 // removed holds only what dados.cot holds, and the next start removes it quietly.

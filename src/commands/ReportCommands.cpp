@@ -1,6 +1,7 @@
 #include "ReportCommands.h"
 
 #include "commands/CommandContext.h"
+#include "commands/ProductLoading.h"
 #include "common/Medium.h"
 #include "common/Prompter.h"
 #include "pricememory/BidHistory.h"
@@ -27,15 +28,6 @@ ReportJob reportJob(ReportDestination destination, PageOrientation orientation, 
     job.orientation = orientation;
     job.pdfFileName = pdfFileName;
     return job;
-}
-
-// The products as the listing and the price check read them, the buyer's list converted first
-// when the working file is missing or stale.
-void loadProducts(const CommandContext& c)
-{
-    if (precisaConverter(c.state, c.medium))
-        cria_tab_produtos(c.state, c.medium, c.progress);
-    carrega_matriz(c.state, c.medium, c.progress, kCargaProdutos);
 }
 
 void runReport(const CommandContext& c, const ReportRun& run, ReportJob job)

@@ -2,6 +2,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/ImportPlan.h"
+#include "commands/ProductLoading.h"
 #include "commands/SheetExport.h"
 #include "common/Conversions.h"
 #include "common/FileSystemCalls.h"
@@ -18,22 +19,14 @@
 
 namespace {
 
-const QString kCargaProdutos = QStringLiteral("P");
 const QString kUnknownType = QStringLiteral("o arquivo não é uma planilha .xlsx, .ods ou .csv");
-
-void loadProducts(QuotationState& state, const Medium& medium, ProgressReporter& progress)
-{
-    if (precisaConverter(state, medium))
-        cria_tab_produtos(state, medium, progress);
-    carrega_matriz(state, medium, progress, kCargaProdutos);
-}
 
 } // namespace
 
 void exportSheet(const CommandContext& c, SheetCommandWindows& windows, FileSystemCalls& calls)
 {
     const UnloadAtEnd unload(c.state);
-    loadProducts(c.state, c.medium, c.progress);
+    loadProducts(c);
     const QString chosen = windows.askExportFile(defaultExportFileName(c.state.cabecalho.processo));
     if (chosen.isEmpty())
         return;
@@ -52,7 +45,7 @@ void exportSheet(const CommandContext& c, SheetCommandWindows& windows)
 void importSheet(const CommandContext& c, SheetCommandWindows& windows)
 {
     const UnloadAtEnd unload(c.state);
-    loadProducts(c.state, c.medium, c.progress);
+    loadProducts(c);
     const QString path = windows.askImportFile();
     if (path.isEmpty())
         return;
