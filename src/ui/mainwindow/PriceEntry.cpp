@@ -2,8 +2,8 @@
 #include "MainWindow.h"
 
 #include "common/AnsiText.h"
+#include "products/PriceText.h"
 #include "products/QuotationState.h"
-#include "PriceText.h"
 #include "PriceTextRule.h"
 #include "TypedCharFilter.h"
 

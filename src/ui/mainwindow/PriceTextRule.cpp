@@ -1,6 +1,6 @@
 #include "PriceTextRule.h"
 
-#include "PriceText.h"
+#include "products/PriceText.h"
 #include "TextAssignment.h"
 
 #include <QLineEdit>

@@ -7,9 +7,9 @@
 #include "common/CommandError.h"
 #include "common/Conversions.h"
 #include "common/Prompter.h"
+#include "products/PriceText.h"
 #include "products/QuotationState.h"
 #include "DescriptionBox.h"
-#include "PriceText.h"
 #include "PriceTextRule.h"
 #include "TextAssignment.h"
 

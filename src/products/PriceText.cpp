@@ -1,4 +1,4 @@
-#include "PriceText.h"
+#include "products/PriceText.h"
 
 #include "common/AnsiText.h"
 #include "common/Conversions.h"
