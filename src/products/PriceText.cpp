@@ -160,7 +160,9 @@ bool acceptPriceEdit(const QString& before, QString& after, int& cursor, QString
 
 QString lineTotalText(double quant, double valor)
 {
-    return corta_duas_casas(formata_mascara(quant * valor, kTotalMask));
+    // A named double keeps the product at double precision whatever the compiler's evaluation mode.
+    const double total = quant * valor;
+    return corta_duas_casas(formata_mascara(total, kTotalMask));
 }
 
 QString lineTotalShortText(double quant, double valor)

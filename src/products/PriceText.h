@@ -38,7 +38,9 @@ std::optional<QString> withoutThousandsPoint(const QString& text);
 // What the status bar says when a key is refused in the price edit.
 QString priceKeyRefusedText();
 
-// The line total cut, not rounded, to two decimals, with the Brazilian separators.
+// The line total as the product view, the reports and the exported sheet give it: quant × valor
+// rounded to four decimals, then cut, not rounded, to two (0.5 × 1.9999 is 1,00), with the
+// Brazilian separators.
 QString lineTotalText(double quant, double valor);
 // The same as the price's change handler forms it, each step kept to 20 characters.
 QString lineTotalShortText(double quant, double valor);

@@ -1,6 +1,7 @@
 #include "ProductFields.h"
 
 #include "common/Conversions.h"
+#include "products/PriceText.h"
 #include "products/ProductRecords.h"
 
 QString textoCodigo(const dad_prod& row)
@@ -25,9 +26,7 @@ QString textoUnitario(const dad_prod& row)
 
 QString textoTotalLinha(const dad_prod& row)
 {
-    // A named double keeps the product at double precision whatever the compiler's evaluation mode.
-    const double total = row.quant * row.valor;
-    return corta_duas_casas(formata_mascara(total, QStringLiteral("####,##0.00##")));
+    return lineTotalText(row.quant, row.valor);
 }
 
 QString textoTotalProposta(double total_proposta)

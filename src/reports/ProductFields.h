@@ -10,7 +10,7 @@ QString textoQuantidade(const dad_prod& row);
 // The listing shows two to four decimals of the unit price; the price check and the proposal four.
 QString textoUnitarioListagem(const dad_prod& row);
 QString textoUnitario(const dad_prod& row);
-// quant × valor rounded to four decimals, then cut to two: 0.5 × 1.9999 prints 1,00.
+// The row's line total, as lineTotalText gives it.
 QString textoTotalLinha(const dad_prod& row);
 // The proposal total: four decimals through the mask, then cut to two, all integer digits written
 // out however large the total.
