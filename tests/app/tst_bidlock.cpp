@@ -2,10 +2,12 @@
 #include "app/StartupCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
+#include "support/Wine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -25,10 +27,18 @@ QStringList snapshot(const QString& folder)
 {
     QStringList result;
     const auto stamp = [](const QString& path) {
+#ifdef Q_OS_WIN
+        // No lstat on Windows; its times in milliseconds.
+        const QFileInfo info(path);
+        if (!info.exists())
+            return QStringLiteral("gone");
+        return QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+#else
         struct stat info;
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             return QStringLiteral("gone");
         return QStringLiteral("%1.%2").arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+#endif
     };
     result << stamp(folder);
     const QDir dir(folder);
@@ -72,10 +82,12 @@ public:
     {
         return m_process.processId();
     }
+#ifndef Q_OS_WIN
     void signal(int number)
     {
         ::kill(pid_t(m_process.processId()), number);
     }
+#endif
 
 private:
     QTemporaryDir m_home;
@@ -102,18 +114,20 @@ bool startedOn(Program& program, const TempMedium& medium)
     return medium.has(BidLock::FileName) && program.process().state() == QProcess::Running;
 }
 
+// Under Wine, Linux's mount makes the folder a write-protected disk for Windows' calls.
 class ReadOnlyMount
 {
 public:
-    explicit ReadOnlyMount(const QString& dir) : m_dir(dir)
+    explicit ReadOnlyMount(const QString& dir) : m_dir(hostPath(dir))
     {
-        m_ok = QProcess::execute(QStringLiteral("mount"), {"--bind", dir, dir}) == 0 &&
-               QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", dir}) == 0;
+        const QString mount = hostProgram(QStringLiteral("mount"));
+        m_ok = QProcess::execute(mount, {"--bind", m_dir, m_dir}) == 0 &&
+               QProcess::execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0;
     }
     ~ReadOnlyMount()
     {
         if (m_ok)
-            QProcess::execute(QStringLiteral("umount"), {m_dir});
+            QProcess::execute(hostProgram(QStringLiteral("umount")), {m_dir});
     }
     bool ok() const { return m_ok; }
 
@@ -174,13 +188,18 @@ void TestBidLock::secondCopyIsTurnedAway()
 
 void TestBidLock::lockGoesWithTheProgram_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no termination signals: it ends a session through the session manager");
+#else
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
+#endif
 }
 
 void TestBidLock::lockGoesWithTheProgram()
 {
+#ifndef Q_OS_WIN
     QFETCH(int, signalNumber);
     TempMedium medium;
     layDownBid(medium);
@@ -191,6 +210,7 @@ void TestBidLock::lockGoesWithTheProgram()
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
     QVERIFY(!medium.has(BidLock::FileName));
     QCOMPARE(BidLock(medium.path()).state(), BidLock::State::Held);
+#endif
 }
 
 void TestBidLock::staleLockAfterKill()
@@ -199,7 +219,12 @@ void TestBidLock::staleLockAfterKill()
     layDownBid(medium);
     Program program(medium.path());
     QVERIFY(startedOn(program, medium));
+#ifdef Q_OS_WIN
+    // TerminateProcess: no handler of the program runs, as none runs on SIGKILL.
+    program.process().kill();
+#else
     program.signal(SIGKILL);
+#endif
     QVERIFY(program.process().waitForFinished());
     QVERIFY(medium.has(BidLock::FileName));
 

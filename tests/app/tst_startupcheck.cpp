@@ -3,6 +3,7 @@
 #include "support/ErrorBox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
+#include "support/Wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,19 +25,21 @@ void putAll(const TempMedium& medium, const QStringList& except = {})
 }
 
 // A read-only copy of a folder, mounted for the test; empty when this machine does not allow it.
+// Under Wine, Linux's mount makes it a write-protected disk for Windows' calls.
 class ReadOnlyMount
 {
 public:
-    explicit ReadOnlyMount(const QString& dir) : m_dir(dir)
+    explicit ReadOnlyMount(const QString& dir) : m_dir(hostPath(dir))
     {
-        m_ok = QProcess::execute(QStringLiteral("mount"), {"-o", "bind,ro", dir, dir}) == 0 ||
-               (QProcess::execute(QStringLiteral("mount"), {"--bind", dir, dir}) == 0 &&
-                QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", dir}) == 0);
+        const QString mount = hostProgram(QStringLiteral("mount"));
+        m_ok = QProcess::execute(mount, {"-o", "bind,ro", m_dir, m_dir}) == 0 ||
+               (QProcess::execute(mount, {"--bind", m_dir, m_dir}) == 0 &&
+                QProcess::execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0);
     }
     ~ReadOnlyMount()
     {
         if (m_ok)
-            QProcess::execute(QStringLiteral("umount"), {m_dir});
+            QProcess::execute(hostProgram(QStringLiteral("umount")), {m_dir});
     }
     bool ok() const { return m_ok; }
 
@@ -143,6 +146,9 @@ void TestStartupCheck::writeProtected()
 
 void TestStartupCheck::probeThroughLinkIsAnError()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, and Wine cannot make a symbolic link");
+#endif
     TempMedium medium;
     TempMedium elsewhere;
     elsewhere.put("alvo.txt", "intocado");

@@ -7,6 +7,7 @@
 #include "support/FaultyCalls.h"
 #include "support/ScratchMount.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,8 +15,10 @@
 
 #include <cerrno>
 #include <ctime>
+#ifndef Q_OS_WIN
 #include <sys/time.h>
 #include <unistd.h>
+#endif
 
 using Call = FaultyCalls::Call;
 
@@ -31,12 +34,22 @@ void put(const QString& path, const QByteArray& bytes, qint64 ageSeconds = 0)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+#ifdef Q_OS_WIN
+    // Windows has no utimes: the open file is given its time.
+    if (ageSeconds > 0) {
+        QVERIFY(file.flush());
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+    file.close();
+#else
     file.close();
     if (ageSeconds > 0) {
         const time_t then = std::time(nullptr) - time_t(ageSeconds);
         const struct timeval times[2] = {{then, 0}, {then, 0}};
         QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
     }
+#endif
 }
 
 QByteArray bytesOf(const QString& path)
@@ -65,14 +78,23 @@ struct LeftOvers
         put(path("x~cot0003.tmp"), "prefixed", kOld);
         put(path("~cot0004.tmp.bak"), "suffixed", kOld);
         put(path("target.txt"), "linked", kOld);
+#ifndef Q_OS_WIN
         QFile::link(path("target.txt"), path("~cot0005.tmp"));
+#endif
         QDir(dir.path()).mkdir("~cot0006.tmp");
     }
 
+    // No link on Windows: QFile::link makes a shortcut there, a plain file, and Wine cannot make a
+    // symbolic link (CreateSymbolicLinkW does nothing).
     QStringList notOurs() const
     {
+#ifdef Q_OS_WIN
+        return {"x~cot0003.tmp", "~COT0002.TMP", "~cot0004.tmp.bak", "~cot0006.tmp",
+                "~cot001.tmp",   "~cot00a2.tmp", "~cot12345.tmp"};
+#else
         return {"x~cot0003.tmp", "~COT0002.TMP", "~cot0004.tmp.bak", "~cot0005.tmp",
                 "~cot0006.tmp",  "~cot001.tmp",  "~cot00a2.tmp",     "~cot12345.tmp"};
+#endif
     }
 };
 
@@ -164,7 +186,9 @@ void TestAtomicFileWriter::startRemovesEveryTemporary()
     QStringList expected = folder.notOurs() << "target.txt";
     expected.sort();
     QCOMPARE(entries(folder.dir.path()), expected);
+#ifndef Q_OS_WIN
     QCOMPARE(bytesOf(folder.path("~cot0005.tmp")), QByteArray("linked"));
+#endif
 }
 
 void TestAtomicFileWriter::failedRemovalDoesNotStopTheSave()

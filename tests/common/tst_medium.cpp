@@ -14,7 +14,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 using Call = FaultyCalls::Call;
 
@@ -119,6 +123,9 @@ void TestMedium::directoryIsNoFile()
 
 void TestMedium::directoryBesideFileInOtherCase()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows names ignore letter case: a folder and a file cannot share one name in two cases");
+#endif
     TempMedium temp;
     QVERIFY(QDir(temp.path()).mkdir("dados.cot"));
     temp.put("DADOS.COT", "velho\r\n");
@@ -266,6 +273,9 @@ void TestMedium::replacedFileKeepsMode()
 {
     QFETCH(int, oldMode);
     QFETCH(int, newMode);
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no POSIX modes: a new file takes its folder's permissions");
+#endif
     TempMedium temp;
     const QByteArray path = QFile::encodeName(QDir(temp.path()).filePath("regin.txt"));
     if (oldMode >= 0) {
@@ -283,6 +293,9 @@ void TestMedium::replacedFileKeepsMode()
 
 void TestMedium::linkIsNotReplaced()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, and Wine cannot make a symbolic link");
+#endif
     TempMedium temp;
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).filePath("alvo.txt");
@@ -302,6 +315,9 @@ void TestMedium::linkIsNotReplaced()
 
 void TestMedium::readingThroughLink()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, and Wine cannot make a symbolic link");
+#endif
     TempMedium temp;
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).filePath("leiame");
@@ -315,6 +331,9 @@ void TestMedium::readingThroughLink()
 // the link that points nowhere.
 void TestMedium::danglingLinkBesideFileInOtherCase()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, and Wine cannot make a symbolic link");
+#endif
     TempMedium temp;
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).filePath("nada");
@@ -340,7 +359,12 @@ void TestMedium::probeLeavesHardLinkedFileAlone()
     const QByteArray content("conteúdo de outro programa\r\n");
     writeFile(outside, content);
     const QString probe = QDir(temp.path()).filePath("TMP.TXT");
+#ifdef Q_OS_WIN
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t*>(probe.utf16()),
+                            reinterpret_cast<const wchar_t*>(outside.utf16()), nullptr));
+#else
     QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(probe).constData()), 0);
+#endif
 
     QCOMPARE(temp.medium().probeWritable("tmp.txt"), Medium::Probe::Writable);
     QCOMPARE(readFile(outside), content);
@@ -444,9 +468,17 @@ void TestMedium::readLimit()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));
     } else if (kind == "zero") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no endless device among files");
+#else
         QVERIFY(QFile::link("/dev/zero", path));
+#endif
     } else {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipe among files");
+#else
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
     }
 
     QByteArray bytes;

@@ -232,6 +232,9 @@ void TestSupplierRegistration::shortClienteIsReadBeyondEnd()
 
 void TestSupplierRegistration::linkIsNotWrittenThrough()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, and Wine cannot make a symbolic link");
+#endif
     TempMedium medium;
     TempMedium elsewhere;
     elsewhere.put("alvo.txt", "intocado");

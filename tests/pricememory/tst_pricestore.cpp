@@ -50,11 +50,13 @@ int runHelper(const QStringList& arguments)
     return 1;
 }
 
+#ifndef Q_OS_WIN
 mode_t modeOf(const QString& path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+#endif
 
 QByteArray fileBytes(const QString& path)
 {
@@ -211,6 +213,9 @@ void TestPriceStore::priceListReplacesTheLastOne()
 
 void TestPriceStore::fileModes()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no POSIX modes: the user's own data folder is closed to others");
+#else
     TempPriceStore temp;
     // A folder and a file left open to others by an earlier program are closed to them.
     QVERIFY(QDir().mkpath(temp.folder()));
@@ -227,6 +232,7 @@ void TestPriceStore::fileModes()
     QVERIFY(::chmod(QFile::encodeName(temp.path()).constData(), 0644) == 0);
     store.open();
     QCOMPARE(modeOf(temp.path()), mode_t(0600));
+#endif
 }
 
 void TestPriceStore::damagedMemoryIsSetAside_data()
@@ -461,7 +467,12 @@ void TestPriceStore::killedWhileRecording()
         // Killed some time into an issue after the first: while its transaction is open or writing.
         QVERIFY(recorder.waitForReadyRead(60000));
         QTest::qWait(int(QRandomGenerator::global()->bounded(20, 400)));
+#ifdef Q_OS_WIN
+        // TerminateProcess: as abrupt as SIGKILL.
+        recorder.kill();
+#else
         QVERIFY(::kill(pid_t(recorder.processId()), SIGKILL) == 0);
+#endif
         QVERIFY(recorder.waitForFinished(10000));
 
         PriceStore store(temp.path());

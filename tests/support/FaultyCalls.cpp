@@ -1,5 +1,7 @@
 #include "FaultyCalls.h"
 
+#include "common/NativePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,7 +12,7 @@ namespace {
 
 QString baseName(const char* path)
 {
-    return QFileInfo(QFile::decodeName(path)).fileName();
+    return QFileInfo(fromNativePath(path)).fileName();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include "Wine.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -11,10 +13,11 @@ namespace {
 
 constexpr double kCmPerPoint = 2.54 / 72.0;
 
+// Poppler's and qpdf's tools of this machine; under Wine, Linux's own, handed Linux paths.
 QString run(const QString& program, const QStringList& arguments, QString* error)
 {
     QProcess process;
-    process.start(program, arguments);
+    process.start(hostProgram(program), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         if (error)
             *error = program + QStringLiteral(" failed: ") + process.errorString() + QLatin1Char(' ') +
@@ -37,7 +40,8 @@ const PdfWord* PdfPage::word(const QString& text) const
 
 QList<PdfPage> readPdfPages(const QString& path, QString* error)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}, error);
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), hostPath(path), QStringLiteral("-")}, error);
     QList<PdfPage> pages;
     QXmlStreamReader xml(html);
     while (!xml.atEnd()) {
@@ -60,7 +64,7 @@ QList<PdfPage> readPdfPages(const QString& path, QString* error)
 
 QString pdfInfoField(const QString& path, const QString& field)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {path}, nullptr);
+    const QString info = run(QStringLiteral("pdfinfo"), {hostPath(path)}, nullptr);
     const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(field) +
                                       QStringLiteral(":\\s*(.*)$"),
                                   QRegularExpression::MultilineOption);
@@ -69,18 +73,18 @@ QString pdfInfoField(const QString& path, const QString& field)
 
 QString pdfStructureText(const QString& path)
 {
-    return run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), path}, nullptr);
+    return run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), hostPath(path)}, nullptr);
 }
 
 QString pdfFonts(const QString& path)
 {
-    return run(QStringLiteral("pdffonts"), {path}, nullptr);
+    return run(QStringLiteral("pdffonts"), {hostPath(path)}, nullptr);
 }
 
 QJsonObject pdfCatalog(const QString& path, QString* error)
 {
-    const QString json =
-        run(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), path}, error);
+    const QString json = run(QStringLiteral("qpdf"),
+                             {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), hostPath(path)}, error);
     const QJsonArray parts = QJsonDocument::fromJson(json.toUtf8()).object().value(QLatin1String("qpdf")).toArray();
     const QJsonObject objects = parts.at(1).toObject();
     const QString root = objects.value(QLatin1String("trailer"))
@@ -103,7 +107,7 @@ QImage renderPdfPage(const QString& path, int page, int dpi)
     const QString number = QString::number(page);
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
-         QStringLiteral("-l"), number, QStringLiteral("-singlefile"), path, prefix},
+         QStringLiteral("-l"), number, QStringLiteral("-singlefile"), hostPath(path), hostPath(prefix)},
         nullptr);
     return QImage(prefix + QStringLiteral(".pgm"));
 }

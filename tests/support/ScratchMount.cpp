@@ -1,20 +1,27 @@
 #include "ScratchMount.h"
 
+#include "Wine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
+// Under Wine, mount is Linux's own, started through Wine, and takes Linux paths (see Wine.h).
 bool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
+    process.start(hostProgram(program), arguments);
     if (!process.waitForFinished(30000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -30,6 +37,15 @@ ScratchMount::ScratchMount(Kind kind, const QString& size) : m_kind(kind)
     }
     m_mountPoint = QDir(m_dir.path()).filePath(QStringLiteral("medium"));
     QDir(m_dir.path()).mkdir(QStringLiteral("medium"));
+#ifdef Q_OS_WIN
+    // Under Wine a tmpfs of Linux is a full or read-only disk as Windows reports one. A FAT image
+    // through FUSE stands for a stick as Linux meets it; Windows has its own FAT driver.
+    if (!runningUnderWine() || kind == Kind::Fat) {
+        m_skipReason = kind == Kind::Fat ? QStringLiteral("a FAT image through FUSE is how Linux meets a stick")
+                                         : QStringLiteral("no small file system to mount on Windows");
+        return;
+    }
+#endif
     if (kind == Kind::Tmpfs)
         mountTmpfs(size);
     else
@@ -38,7 +54,7 @@ ScratchMount::ScratchMount(Kind kind, const QString& size) : m_kind(kind)
 
 void ScratchMount::mountTmpfs(const QString& size)
 {
-    m_mounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", m_mountPoint});
+    m_mounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", hostPath(m_mountPoint)});
     if (!m_mounted)
         m_skipReason = QStringLiteral("mounting a tmpfs is not permitted here (needs root)");
 }
@@ -73,27 +89,36 @@ ScratchMount::~ScratchMount()
     if (!m_mounted)
         return;
     if (m_kind == Kind::Tmpfs)
-        run(QStringLiteral("umount"), {m_mountPoint});
+        run(QStringLiteral("umount"), {hostPath(m_mountPoint)});
     else
         run(QStringLiteral("fusermount"), {"-u", m_mountPoint});
 }
 
 bool ScratchMount::remountReadOnly() const
 {
-    return m_kind == Kind::Tmpfs && run(QStringLiteral("mount"), {"-o", "remount,ro", m_mountPoint});
+    return m_kind == Kind::Tmpfs && run(QStringLiteral("mount"), {"-o", "remount,ro", hostPath(m_mountPoint)});
 }
 
 qint64 ScratchMount::fill(const QString& name) const
 {
+#ifdef Q_OS_WIN
+    const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(QDir(m_mountPoint).filePath(name).utf16()),
+                            _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
     const int fd = ::open(QFile::encodeName(QDir(m_mountPoint).filePath(name)).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
     if (fd < 0)
         return 0;
     const QByteArray block(64 * 1024, 'f');
     qint64 total = 0;
     // Smaller and smaller writes take the last free bytes too.
     for (qsizetype chunk = block.size(); chunk > 0;) {
+#ifdef Q_OS_WIN
+        const int written = ::_write(fd, block.constData(), unsigned(chunk));
+#else
         const ssize_t written = ::write(fd, block.constData(), size_t(chunk));
+#endif
         if (written > 0)
             total += written;
         else

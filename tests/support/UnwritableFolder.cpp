@@ -1,16 +1,21 @@
 #include "UnwritableFolder.h"
 
+#include "Wine.h"
+
 #include <QFile>
 #include <QProcess>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
+// Under Wine, mount is Linux's own, started through Wine, and takes Linux paths (see Wine.h).
 bool runQuietly(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(program, arguments);
+    process.start(hostProgram(program), arguments);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -18,13 +23,21 @@ bool runQuietly(const QString& program, const QStringList& arguments)
 
 UnwritableFolder::UnwritableFolder()
 {
+#ifdef Q_OS_WIN
+    // A folder's permissions do not keep its owner out on Windows; under Wine a full tmpfs does.
+    if (!runningUnderWine()) {
+        m_why = QStringLiteral("no folder closed to writes on Windows without a full disk to mount");
+        return;
+    }
+#else
     if (geteuid() != 0) {
         m_ready = m_dir.isValid();
         return;
     }
-    m_mounted =
-        runQuietly(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                             QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_dir.path()});
+#endif
+    m_mounted = runQuietly(QStringLiteral("mount"),
+                           {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                            QStringLiteral("size=64k"), QStringLiteral("tmpfs"), hostPath(m_dir.path())});
     m_ready = m_mounted;
     if (!m_mounted)
         m_why = QStringLiteral("cannot mount a small tmpfs on ") + m_dir.path();
@@ -33,7 +46,7 @@ UnwritableFolder::UnwritableFolder()
 UnwritableFolder::~UnwritableFolder()
 {
     if (m_mounted)
-        runQuietly(QStringLiteral("umount"), {m_dir.path()});
+        runQuietly(QStringLiteral("umount"), {hostPath(m_dir.path())});
     else
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

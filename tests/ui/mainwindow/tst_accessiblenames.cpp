@@ -13,7 +13,9 @@
 #include "ProgressWindow.h"
 #include "ReportPreview.h"
 #include "ReportStatusWindow.h"
+#ifndef COTACAO_WITHOUT_SIGNING
 #include "SigningDialog.h"
+#endif
 #include "SupplierDialog.h"
 
 #include <QAccessible>
@@ -224,10 +226,12 @@ void TestAccessibleNames::supplierDialogAndSmallWindows()
     QVERIFY(changes->columnWidth(3) >
             changes->fontMetrics().horizontalAdvance(changes->model()->index(0, 3).data().toString()));
 
+#ifndef COTACAO_WITHOUT_SIGNING
     SigningDialog signing({}, QString(), QStringLiteral("1/2026"), prompter);
     signing.show();
     QCOMPARE(accessibleOf(&signing, QStringLiteral("certificados"))->text(QAccessible::Name),
              QStringLiteral("Certificados"));
+#endif
 
     ReportStatusWindow status;
     status.show();
@@ -243,8 +247,11 @@ void TestAccessibleNames::supplierDialogAndSmallWindows()
              QStringLiteral("Aumentar o zoom"));
     QCOMPARE(accessibleOf(&preview, QStringLiteral("zoomText"))->text(QAccessible::Name), QStringLiteral("Zoom"));
 
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{&supplier, &progress, &options, &status, &preview, &summary, &signing}) {
+    QList<QWidget*> windows{&supplier, &progress, &options, &status, &preview, &summary};
+#ifndef COTACAO_WITHOUT_SIGNING
+    windows.append(&signing);
+#endif
+    for (QWidget* window : windows) {
         const QStringList faults = unnamedControls(QAccessible::queryAccessibleInterface(window));
         QVERIFY2(faults.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') + faults.join('\n')));
     }

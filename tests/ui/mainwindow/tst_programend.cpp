@@ -117,6 +117,9 @@ void TestProgramEnd::endRequest()
 
 void TestProgramEnd::realSigterm()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no termination signals: it ends a session through the session manager");
+#endif
     WindowFixture f;
     TerminationSignals signalBridge;
     QVERIFY(signalBridge.isInstalled());
@@ -133,6 +136,9 @@ void TestProgramEnd::realSigterm()
 
 void TestProgramEnd::signalDuringBoxWaitsForCommand()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no termination signals: it ends a session through the session manager");
+#endif
     // The signal comes while "Voltar" shows its error box: the tables must not be saved or freed
     // under the running command; once it is over the end is taken up, with the save tried again.
     WindowFixture f;

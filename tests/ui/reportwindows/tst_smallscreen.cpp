@@ -7,7 +7,9 @@
 #include "FileDialogs.h"
 #include "ImportSummaryDialog.h"
 #include "PriceMemoryDialog.h"
+#ifndef COTACAO_WITHOUT_SIGNING
 #include "SigningDialog.h"
+#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,12 +111,16 @@ void TestSmallScreen::previousPrices()
 
 void TestSmallScreen::signingDialog()
 {
+#ifdef COTACAO_WITHOUT_SIGNING
+    QSKIP("built without signing (poppler and NSS), as the Windows build is");
+#else
     ScriptedPrompter prompter;
     SigningDialog dialog({}, QString(), QStringLiteral("123/2026"), prompter);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QStringList faults = misfits(&dialog);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+#endif
 }
 
 void TestSmallScreen::fileDialog()
