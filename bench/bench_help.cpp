@@ -2,7 +2,7 @@
 // display lines and laying them out in a text box set up as the overlay is.
 // Usage: bench_help [bytes]   (default 5 MB; run with QT_QPA_PLATFORM=offscreen)
 
-#include "HelpText.h"
+#include "common/HelpText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

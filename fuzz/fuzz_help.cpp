@@ -2,7 +2,7 @@
 // overlay lays out.
 #include "FuzzSupport.h"
 
-#include "HelpText.h"
+#include "common/HelpText.h"
 
 namespace {
 

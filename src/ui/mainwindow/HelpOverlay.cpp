@@ -1,9 +1,9 @@
 // The help overlay: the buyer's help text, cut to the current screen, laid over the whole window.
 #include "MainWindow.h"
 
+#include "common/HelpText.h"
 #include "common/Medium.h"
 #include "products/QuotationState.h"
-#include "HelpText.h"
 #include "TypedCharFilter.h"
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
+#include "support/HelpSections.h"
 #include "support/WindowFixture.h"
 
-#include "HelpText.h"
+#include "common/HelpText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,44 +13,6 @@
 #include <QTextBlock>
 
 namespace {
-
-// A help text of `size` characters in lines of 98 characters and CR LF, so every position holds a
-// known character: a letter that changes every 100 positions, then the position's last two digits.
-QString helpText(int size)
-{
-    QString text;
-    for (int i = 0; i < size; ++i) {
-        const int column = i % 100;
-        if (column == 98)
-            text += QLatin1Char('\r');
-        else if (column == 99)
-            text += QLatin1Char('\n');
-        else if (column == 0)
-            text += QChar('A' + (i / 100) % 26);
-        else
-            text += QChar('0' + column % 10);
-    }
-    return text;
-}
-
-// The characters the screen shows, by the ranges of the help file's layout.
-QString section(const QString& text, int screen)
-{
-    auto from = [&](int start, int end) { return text.mid(start, qMax(0, qMin<int>(end, text.size()) - start)); };
-    const int all = text.size();
-    switch (screen) {
-    case 1:
-        return from(0, 1480) + from(11480, all);
-    case 2:
-        return from(0, 1) + from(1481, 2220) + from(3220, all);
-    case 3:
-        return from(0, 1) + from(2271, 2432) + from(4652, all);
-    case 4:
-        return from(0, 1) + from(2431, all);
-    default:
-        return text;
-    }
-}
 
 // What a plain-text box holds for a text: every line break, CR LF or lone, one paragraph break.
 QString asShown(QString text)
@@ -77,17 +40,10 @@ class TestHelpOverlay : public QObject
 
 private slots:
     void initTestCase();
-    void decoding_data();
-    void decoding();
-    void cuts_data();
-    void cuts();
     void sectionFromScreen_data();
     void sectionFromScreen();
     void sampleSections_data();
     void sampleSections();
-    void displayLines_data();
-    void displayLines();
-    void lineCap();
     void longLineShownInPieces();
     void loneLineFeeds();
     void pressedTwice();
@@ -100,49 +56,6 @@ private slots:
 void TestHelpOverlay::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestHelpOverlay::decoding_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("Windows-1252") << QByteArray("Licita\xe7\xe3o \x80 \x81") << QStringLiteral("Licitação € \u0081");
-    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbfLicita\xc3\xa7\xc3\xa3o") << QStringLiteral("Licitação");
-    QTest::newRow("UTF-16 LE mark") << QByteArray("\xff\xfeL\0\xe7\0", 6) << QStringLiteral("Lç");
-    QTest::newRow("UTF-16 BE mark") << QByteArray("\xfe\xff\0L\0\xe7", 6) << QStringLiteral("Lç");
-    QTest::newRow("line ends") << QByteArray("a\r\nb\nc\rd\n\re") << QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne");
-    QTest::newRow("last line ended") << QByteArray("a\n") << QStringLiteral("a\r\n");
-    QTest::newRow("Ctrl-Z is a character") << QByteArray("a\x1a"
-                                                         "b")
-                                           << QStringLiteral("a\x1a"
-                                                             "b");
-}
-
-void TestHelpOverlay::decoding()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(decodeHelpText(bytes), text);
-}
-
-void TestHelpOverlay::cuts_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("screen");
-
-    for (int size : {12000, 6000, 4000, 3000, 2500, 1000, 1}) {
-        for (int screen : {1, 2, 3, 4, 0, 7})
-            QTest::addRow("%d characters, screen %d", size, screen) << size << screen;
-    }
-}
-
-void TestHelpOverlay::cuts()
-{
-    QFETCH(int, size);
-    QFETCH(int, screen);
-    const QString text = helpText(size);
-    QCOMPARE(cutHelpText(text, screen), section(text, screen));
 }
 
 void TestHelpOverlay::sectionFromScreen_data()
@@ -179,7 +92,7 @@ void TestHelpOverlay::sectionFromScreen()
     f.key(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(!c.Memo1->isHidden());
     QCOMPARE(f.focus(), c.Memo1);
-    QCOMPARE(c.Memo1->toPlainText(), asShown(section(text, screen)));
+    QCOMPARE(c.Memo1->toPlainText(), asShown(helpSection(text, screen)));
     QCOMPARE(c.Memo1->textCursor().position(), 0);
     // The view beneath keeps its state, the menu its items.
     if (beneath)
@@ -211,61 +124,9 @@ void TestHelpOverlay::sampleSections()
     enterScreen(f, screen);
     f.c().Ajuda1->trigger();
     const QString shown = f.c().Memo1->toPlainText();
-    QCOMPARE(shown, asShown(section(decodeHelpText(bytes), screen)));
+    QCOMPARE(shown, asShown(helpSection(decodeHelpText(bytes), screen)));
     // Not an empty section compared with itself: the sample reaches into every screen's range.
     QVERIFY(shown.size() > 100);
-}
-
-void TestHelpOverlay::displayLines_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("lengths");
-
-    const int limit = int(kHelpLineLimit);
-    const QString word = QStringLiteral("abcdefghi ");
-    QTest::newRow("short lines, every break")
-        << QStringLiteral("a\r\nbc\rd\ne\u2029f\r\n") << QList<int>{1, 2, 1, 1, 1, 0};
-    QTest::newRow("exactly the limit") << QString(limit, QLatin1Char('x')) << QList<int>{limit};
-    QTest::newRow("no blank: cut at the limit")
-        << QString(2 * limit + 5, QLatin1Char('x')) << QList<int>{limit, limit, 5};
-    // Words of ten characters: the break comes after the last blank that fits.
-    QTest::newRow("after the last blank") << word.repeated(limit / 10 + 1) << QList<int>{limit, 10};
-    QTest::newRow("blank just past the limit")
-        << QString(limit - 1, QLatin1Char('x')) + QStringLiteral("y z") << QList<int>{limit, 2};
-    QString astral = QString(limit - 1, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("z");
-    QTest::newRow("a surrogate pair stays whole") << astral << QList<int>{limit - 1, 3};
-    QTest::newRow("empty") << QString() << QList<int>{0};
-}
-
-void TestHelpOverlay::displayLines()
-{
-    QFETCH(QString, text);
-    QFETCH(QList<int>, lengths);
-
-    const QStringList lines = helpDisplayText(text).split(QLatin1Char('\n'));
-    QList<int> got;
-    for (const QString& line : lines)
-        got << int(line.size());
-    QCOMPARE(got, lengths);
-    // Breaks are added, never a character lost.
-    QString breaksOut = text;
-    breaksOut.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar::ParagraphSeparator);
-    QCOMPARE(lines.join(QString()), breaksOut);
-}
-
-// However the lines come, from the file or from breaking one, no more than the cap are laid out.
-void TestHelpOverlay::lineCap()
-{
-    QStringList many;
-    for (qsizetype i = 0; i < kHelpShownLines + 5; ++i)
-        many << QString::number(i);
-    const QStringList shown = helpDisplayText(many.join(QLatin1String("\r\n"))).split(QLatin1Char('\n'));
-    QCOMPARE(shown, many.mid(0, kHelpShownLines));
-
-    const QString oneLine((kHelpShownLines + 2) * kHelpLineLimit, QLatin1Char('x'));
-    const QString display = helpDisplayText(oneLine);
-    QCOMPARE(display.count(QLatin1Char('\n')), kHelpShownLines - 1);
-    QCOMPARE(display.size(), kHelpShownLines * (kHelpLineLimit + 1) - 1);
 }
 
 // A help file of one 5 MB line used to freeze the window for many minutes while typed prices were
@@ -290,7 +151,7 @@ void TestHelpOverlay::longLineShownInPieces()
         QVERIFY2(block.length() - 1 <= kHelpLineLimit, qPrintable(QString::number(block.length())));
         joined += block.text();
     }
-    QCOMPARE(joined, section(QString::fromLatin1(bytes), 1));
+    QCOMPARE(joined, helpSection(QString::fromLatin1(bytes), 1));
     // The header screen keeps the first 1480 characters and everything from 11480 on.
     QCOMPARE(joined.size(), bytes.size() - 10000);
     // Painting lays out the lines on view.
@@ -308,7 +169,7 @@ void TestHelpOverlay::loneLineFeeds()
     enterScreen(f, 2);
     f.c().Ajuda1->trigger();
     // Counted as if every line ended in CR LF.
-    QCOMPARE(f.c().Memo1->toPlainText(), asShown(section(text, 2)));
+    QCOMPARE(f.c().Memo1->toPlainText(), asShown(helpSection(text, 2)));
 }
 
 void TestHelpOverlay::pressedTwice()
@@ -371,7 +232,7 @@ void TestHelpOverlay::leftSearchKeepsItsSection()
     f.key(Qt::Key_Escape);
     QVERIFY(!c.cidade->isHidden());
     c.Ajuda1->trigger();
-    QCOMPARE(c.Memo1->toPlainText(), asShown(section(text, 4)));
+    QCOMPARE(c.Memo1->toPlainText(), asShown(helpSection(text, 4)));
 }
 
 void TestHelpOverlay::unreadableFile()

@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "common/HelpText.h"
 
 #include "common/AnsiText.h"
 
