@@ -83,7 +83,9 @@ IoError IoError::fromErrno(int error)
     case ELOOP:
         return IoError(AccessDenied);
     case ENOSPC:
+#ifdef EDQUOT // Windows reports a quota as a full disk itself
     case EDQUOT:
+#endif
     case EFBIG:
         return IoError(DiskFull);
     default:

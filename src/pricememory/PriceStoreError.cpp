@@ -8,7 +8,9 @@ PriceStoreError PriceStoreError::fromSystemError(const QString& folder, int erro
 {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT // Windows reports a quota as a full disk itself
     case EDQUOT:
+#endif
         return PriceStoreError(Kind::NoSpace, kPriceMemoryNoSpace);
     case EROFS:
         return PriceStoreError(Kind::NotWritable,
