@@ -35,13 +35,47 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// The product's description: a multi-line text that may run to hundreds of thousands of lines, so
+// only the characters asked for are put together.
+class DescriptionBoxAccessible : public ReadOnlyTextAccessible
+{
+public:
+    explicit DescriptionBoxAccessible(DescriptionBox* box) : ReadOnlyTextAccessible(box, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = ReadOnlyTextAccessible::state();
+        state.multiLine = true;
+        return state;
+    }
+    int characterCount() const override { return int(qMin<qsizetype>(box()->textLength(), INT_MAX)); }
+    // Children would be the scroll bars and the viewport, which say nothing of the text.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+protected:
+    QString textRange(int from, int count) const override { return box()->textRange(from, count); }
+
+private:
+    DescriptionBox* box() const { return static_cast<DescriptionBox*>(widget()); }
+};
+
+QAccessibleInterface* descriptionBoxInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("DescriptionBox") && object && object->isWidgetType())
+        return new DescriptionBoxAccessible(static_cast<DescriptionBox*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 DescriptionBox::DescriptionBox(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    installAccessibleInterfaces();
+    // Before anything asks for the box's interface; Qt keeps one copy of a factory however often.
+    QAccessible::installFactory(descriptionBoxInterface);
     setFocusPolicy(Qt::ClickFocus);
     // The box lies on the button face, and so does its text area.
     setBackgroundRole(QPalette::Button);

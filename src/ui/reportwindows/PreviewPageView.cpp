@@ -8,9 +8,42 @@
 
 #include <QPainter>
 
+namespace {
+
+// One page of a report in the preview: a picture on the screen, read as its texts in reading order.
+class PreviewPageAccessible : public ReadOnlyTextAccessible
+{
+public:
+    explicit PreviewPageAccessible(PreviewPageView* view) : ReadOnlyTextAccessible(view, QAccessible::Document) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("Página %1 de %2").arg(view()->page() + 1).arg(view()->pageCount());
+        return ReadOnlyTextAccessible::text(t);
+    }
+    int characterCount() const override { return int(view()->pageText().size()); }
+
+protected:
+    QString textRange(int from, int count) const override { return view()->pageText().mid(from, count); }
+
+private:
+    PreviewPageView* view() const { return static_cast<PreviewPageView*>(widget()); }
+};
+
+QAccessibleInterface* previewPageInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("PreviewPageView") && object && object->isWidgetType())
+        return new PreviewPageAccessible(static_cast<PreviewPageView*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 PreviewPageView::PreviewPageView(const RecordedReport& report, QWidget* parent) : QWidget(parent), m_report(report)
 {
-    installAccessibleInterfaces();
+    // Before anything asks for the page's interface; Qt keeps one copy of a factory however often.
+    QAccessible::installFactory(previewPageInterface);
     setObjectName(QStringLiteral("previewPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
