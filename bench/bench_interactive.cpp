@@ -11,9 +11,9 @@
 #include "products/ProductConversion.h"
 #include "products/QuotationState.h"
 #include "products/WorkingFile.h"
-#include "DescriptionBox.h"
-#include "MainWindow.h"
-#include "ProgressWindow.h"
+#include "ui/dialogs/ProgressWindow.h"
+#include "ui/mainwindow/DescriptionBox.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "SyntheticBid.h"
 
 #include <QAction>

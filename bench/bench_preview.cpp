@@ -10,7 +10,7 @@
 #include "products/QuotationState.h"
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportLayouts.h"
-#include "ReportPreview.h"
+#include "ui/reportwindows/ReportPreview.h"
 #include "SyntheticBid.h"
 
 #include <QApplication>

@@ -7,11 +7,11 @@
 #include "common/CommandError.h"
 #include "common/Medium.h"
 #include "products/QuotationState.h"
-#include "MainWindow.h"
-#include "MessageBoxPrompter.h"
-#include "ProgressWindow.h"
-#include "QtTextsInPortuguese.h"
-#include "ReportComponent.h"
+#include "ui/dialogs/MessageBoxPrompter.h"
+#include "ui/dialogs/ProgressWindow.h"
+#include "ui/dialogs/QtTextsInPortuguese.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/reportwindows/ReportComponent.h"
 
 #include <QApplication>
 #include <QDir>

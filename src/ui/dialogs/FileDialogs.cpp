@@ -1,7 +1,7 @@
 #include "FileDialogs.h"
 
-#include "QtTextsInPortuguese.h"
-#include "ScreenCentre.h"
+#include "ui/dialogs/QtTextsInPortuguese.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "MessageBoxPrompter.h"
 
 #include "common/AppTitle.h"
-#include "ModalActivation.h"
+#include "ui/eventrules/ModalActivation.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "ProgressWindow.h"
 
-#include "ScreenCentre.h"
-#include "WindowExposure.h"
+#include "ui/eventrules/ScreenCentre.h"
+#include "ui/eventrules/WindowExposure.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "SheetDialogs.h"
 
 #include "sheets/SheetData.h"
-#include "FileDialogs.h"
-#include "ImportSummaryDialog.h"
+#include "ui/dialogs/FileDialogs.h"
+#include "ui/dialogs/ImportSummaryDialog.h"
 
 #include <QFileDialog>
 

@@ -3,8 +3,8 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "header/CnpjCpf.h"
-#include "ScreenCentre.h"
-#include "TypedCharFilter.h"
+#include "ui/eventrules/ScreenCentre.h"
+#include "ui/eventrules/TypedCharFilter.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "DescriptionBox.h"
 
-#include "AccessibleText.h"
+#include "ui/dialogs/AccessibleText.h"
 
 #include <QAction>
 #include <QApplication>

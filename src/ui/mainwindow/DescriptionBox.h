@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LazyWrappedText.h"
+#include "ui/mainwindow/LazyWrappedText.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

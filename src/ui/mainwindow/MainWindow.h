@@ -2,7 +2,7 @@
 
 #include "common/ProgressReporter.h"
 #include "header/SupplierRegistration.h"
-#include "MainWindowControls.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 #include <QMainWindow>
 

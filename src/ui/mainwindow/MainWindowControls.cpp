@@ -1,7 +1,7 @@
 #include "MainWindowControls.h"
 
-#include "AccessibleText.h"
-#include "PastableTextBox.h"
+#include "ui/dialogs/AccessibleText.h"
+#include "ui/eventrules/PastableTextBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

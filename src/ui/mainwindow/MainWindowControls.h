@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DescriptionBox.h"
-#include "LazyControl.h"
+#include "ui/eventrules/LazyControl.h"
+#include "ui/mainwindow/DescriptionBox.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 // The help overlay: the buyer's help text, cut to the current screen, laid over the whole window.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "common/HelpText.h"
 #include "common/Medium.h"
 #include "products/QuotationState.h"
-#include "TypedCharFilter.h"
+#include "ui/eventrules/TypedCharFilter.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // The main menu: top-level items with their hints and shortcuts, and the two submenus.
-#include "MainWindowControls.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // Price and brand entry in the product view: every change is stored at once into the current row.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "common/AnsiText.h"
 #include "products/PriceText.h"
 #include "products/QuotationState.h"
-#include "PriceTextRule.h"
-#include "TypedCharFilter.h"
+#include "ui/eventrules/TypedCharFilter.h"
+#include "ui/mainwindow/PriceTextRule.h"
 
 #include <QApplication>
 #include <QLabel>

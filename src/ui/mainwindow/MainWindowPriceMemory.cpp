@@ -1,9 +1,9 @@
 // "Preços anteriores" of the "Cotação" menu: the sequence lives in the core.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "commands/CommandContext.h"
 #include "commands/PriceMemoryCommands.h"
-#include "PriceMemoryDialogs.h"
+#include "ui/pricememory/PriceMemoryDialogs.h"
 
 void MainWindow::Precosanteriores1Click()
 {

@@ -1,6 +1,6 @@
 // The product view: one product at a time, its navigation, and the commands that open it or erase
 // every entry.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "commands/CommandContext.h"
 #include "commands/ProductCommands.h"
@@ -9,9 +9,9 @@
 #include "common/Prompter.h"
 #include "products/PriceText.h"
 #include "products/QuotationState.h"
-#include "DescriptionBox.h"
-#include "PriceTextRule.h"
-#include "TextAssignment.h"
+#include "ui/eventrules/TextAssignment.h"
+#include "ui/mainwindow/DescriptionBox.h"
+#include "ui/mainwindow/PriceTextRule.h"
 
 #include <QAction>
 #include <QLabel>

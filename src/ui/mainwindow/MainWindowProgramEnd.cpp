@@ -1,5 +1,5 @@
 // Ending the program from outside: a termination signal or the end of the desktop session.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QSessionManager>
 

@@ -1,5 +1,5 @@
 // The commands of the "Relatórios" menu: product listing, price check and final proposal.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "commands/CommandContext.h"
 #include "commands/ReportCommands.h"

@@ -1,10 +1,10 @@
 // The search view: a product found by its code or by part of its name opens the product view.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "commands/CommandContext.h"
 #include "commands/ProductCommands.h"
 #include "products/QuotationState.h"
-#include "TypedCharFilter.h"
+#include "ui/eventrules/TypedCharFilter.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The spreadsheet commands of the "Cotação" menu: the sequences live in the core.
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include "commands/CommandContext.h"
 #include "commands/SheetCommands.h"
-#include "SheetDialogs.h"
+#include "ui/dialogs/SheetDialogs.h"
 
 #include <QPlainTextEdit>
 

@@ -1,7 +1,7 @@
 #include "PriceTextRule.h"
 
 #include "products/PriceText.h"
-#include "TextAssignment.h"
+#include "ui/eventrules/TextAssignment.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "ForgetDialog.h"
 
-#include "ScreenCentre.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include "common/CountText.h"
 

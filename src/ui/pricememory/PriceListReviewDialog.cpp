@@ -1,8 +1,8 @@
 #include "PriceListReviewDialog.h"
 
-#include "PlainLabel.h"
-#include "RowErrorList.h"
-#include "ScreenCentre.h"
+#include "ui/dialogs/PlainLabel.h"
+#include "ui/dialogs/RowErrorList.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include "pricememory/PriceListReading.h"
 

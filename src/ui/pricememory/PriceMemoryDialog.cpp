@@ -1,8 +1,8 @@
 #include "PriceMemoryDialog.h"
 
-#include "PlainLabel.h"
-#include "PriceOffersModel.h"
-#include "ScreenCentre.h"
+#include "ui/dialogs/PlainLabel.h"
+#include "ui/eventrules/ScreenCentre.h"
+#include "ui/pricememory/PriceOffersModel.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "PriceMemoryDialogs.h"
 
-#include "FileDialogs.h"
-#include "ForgetDialog.h"
-#include "PriceListReviewDialog.h"
-#include "PriceMemoryDialog.h"
+#include "ui/dialogs/FileDialogs.h"
+#include "ui/pricememory/ForgetDialog.h"
+#include "ui/pricememory/PriceListReviewDialog.h"
+#include "ui/pricememory/PriceMemoryDialog.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 #include "OutputOptionsDialog.h"
 
-#include "AccessibleText.h"
-#include "ScreenCentre.h"
+#include "ui/dialogs/AccessibleText.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include <QCheckBox>
 #include <QComboBox>

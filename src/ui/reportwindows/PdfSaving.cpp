@@ -3,8 +3,8 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/PdfOutput.h"
-#include "FileDialogs.h"
-#include "ReportPrinting.h"
+#include "ui/dialogs/FileDialogs.h"
+#include "ui/reportwindows/ReportPrinting.h"
 
 #include <QDir>
 #include <QFileDialog>

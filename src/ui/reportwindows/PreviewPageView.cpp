@@ -2,7 +2,7 @@
 
 #include "reports/PagePainter.h"
 #include "reports/RecordedReport.h"
-#include "AccessibleText.h"
+#include "ui/dialogs/AccessibleText.h"
 
 #include <QAccessible>
 

@@ -3,12 +3,12 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "reports/RecordingCanvas.h"
-#include "OutputOptionsDialog.h"
-#include "PdfSaving.h"
-#include "ReportPreview.h"
-#include "ReportPrinting.h"
-#include "ReportStatusWindow.h"
-#include "SigningModule.h"
+#include "ui/reportwindows/OutputOptionsDialog.h"
+#include "ui/reportwindows/PdfSaving.h"
+#include "ui/reportwindows/ReportPreview.h"
+#include "ui/reportwindows/ReportPrinting.h"
+#include "ui/reportwindows/ReportStatusWindow.h"
+#include "ui/reportwindows/SigningModule.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

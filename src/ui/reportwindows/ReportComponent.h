@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/ReportJob.h"
-#include "OutputOptions.h"
+#include "ui/reportwindows/OutputOptions.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #include "ReportPreview.h"
 
 #include "reports/RecordedReport.h"
-#include "AccessibleText.h"
-#include "PreviewPageView.h"
-#include "ScreenCentre.h"
+#include "ui/dialogs/AccessibleText.h"
+#include "ui/eventrules/ScreenCentre.h"
+#include "ui/reportwindows/PreviewPageView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

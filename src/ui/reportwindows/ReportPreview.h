@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputOptions.h"
+#include "ui/reportwindows/OutputOptions.h"
 
 #include <QDialog>
 

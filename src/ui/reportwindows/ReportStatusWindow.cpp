@@ -1,6 +1,6 @@
 #include "ReportStatusWindow.h"
 
-#include "ScreenCentre.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

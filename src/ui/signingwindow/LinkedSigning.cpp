@@ -1,7 +1,7 @@
 #include "LinkedSigning.h"
 
 #include "signing/CertificateStore.h"
-#include "SignedPdfSaving.h"
+#include "ui/signingwindow/SignedPdfSaving.h"
 
 const SigningFunctions* linkedSigningFunctions()
 {

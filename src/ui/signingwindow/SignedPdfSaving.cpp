@@ -6,9 +6,9 @@
 #include "signing/SignedReport.h"
 #include "signing/Signer.h"
 #include "signing/SigningTexts.h"
-#include "PdfSaving.h"
-#include "ReportPrinting.h"
-#include "SigningDialog.h"
+#include "ui/reportwindows/PdfSaving.h"
+#include "ui/reportwindows/ReportPrinting.h"
+#include "ui/signingwindow/SigningDialog.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SigningModule.h"
+#include "ui/reportwindows/SigningModule.h"
 
 #include <QString>
 

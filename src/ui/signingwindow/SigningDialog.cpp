@@ -1,6 +1,6 @@
 #include "SigningDialog.h"
 
-#include "ScreenCentre.h"
+#include "ui/eventrules/ScreenCentre.h"
 
 #include "common/Prompter.h"
 #include "signing/CertificateFields.h"

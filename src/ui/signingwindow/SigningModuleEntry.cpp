@@ -1,5 +1,5 @@
 // The one symbol the signing module shows: everything else it holds stays its own.
-#include "LinkedSigning.h"
+#include "ui/signingwindow/LinkedSigning.h"
 
 #include <QtGlobal>
 

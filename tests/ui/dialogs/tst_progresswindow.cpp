@@ -1,4 +1,4 @@
-#include "ProgressWindow.h"
+#include "ui/dialogs/ProgressWindow.h"
 
 #include <QProgressBar>
 #include <QScreen>

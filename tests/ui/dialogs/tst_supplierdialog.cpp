@@ -1,6 +1,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/WindowFixture.h"
-#include "SupplierDialog.h"
+#include "ui/dialogs/SupplierDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "ButtonKeys.h"
-#include "EditTextRule.h"
-#include "ModalActivation.h"
-#include "SelectAllOnFocus.h"
-#include "TextAssignment.h"
-#include "TypedCharFilter.h"
+#include "ui/eventrules/ButtonKeys.h"
+#include "ui/eventrules/EditTextRule.h"
+#include "ui/eventrules/ModalActivation.h"
+#include "ui/eventrules/SelectAllOnFocus.h"
+#include "ui/eventrules/TextAssignment.h"
+#include "ui/eventrules/TypedCharFilter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,18 +5,18 @@
 #include "common/AppTitle.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
-#include "DescriptionBox.h"
-#include "ImportSummaryDialog.h"
-#include "MessageBoxPrompter.h"
-#include "OutputOptionsDialog.h"
-#include "PreviewPageView.h"
-#include "ProgressWindow.h"
-#include "ReportPreview.h"
-#include "ReportStatusWindow.h"
+#include "ui/dialogs/ImportSummaryDialog.h"
+#include "ui/dialogs/MessageBoxPrompter.h"
+#include "ui/dialogs/ProgressWindow.h"
+#include "ui/dialogs/SupplierDialog.h"
+#include "ui/mainwindow/DescriptionBox.h"
+#include "ui/reportwindows/OutputOptionsDialog.h"
+#include "ui/reportwindows/PreviewPageView.h"
+#include "ui/reportwindows/ReportPreview.h"
+#include "ui/reportwindows/ReportStatusWindow.h"
 #ifndef COTACAO_WITHOUT_SIGNING
-#include "SigningDialog.h"
+#include "ui/signingwindow/SigningDialog.h"
 #endif
-#include "SupplierDialog.h"
 
 #include <QAccessible>
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "DescriptionBox.h"
+#include "ui/mainwindow/DescriptionBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "header/HeaderLine.h"
 #include "header/HeaderRecord.h"
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

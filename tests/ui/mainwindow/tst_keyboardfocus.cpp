@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "SupplierDialog.h"
+#include "ui/dialogs/SupplierDialog.h"
 
 #include <QAction>
 #include <QApplication>

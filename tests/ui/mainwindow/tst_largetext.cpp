@@ -3,14 +3,14 @@
 #include "commands/ImportPlan.h"
 #include "reports/PrintText.h"
 #include "reports/RecordingCanvas.h"
-#include "DescriptionBox.h"
-#include "ImportSummaryDialog.h"
-#include "MessageBoxPrompter.h"
-#include "OutputOptionsDialog.h"
-#include "ProgressWindow.h"
-#include "ReportPreview.h"
-#include "ReportStatusWindow.h"
-#include "SupplierDialog.h"
+#include "ui/dialogs/ImportSummaryDialog.h"
+#include "ui/dialogs/MessageBoxPrompter.h"
+#include "ui/dialogs/ProgressWindow.h"
+#include "ui/dialogs/SupplierDialog.h"
+#include "ui/mainwindow/DescriptionBox.h"
+#include "ui/reportwindows/OutputOptionsDialog.h"
+#include "ui/reportwindows/ReportPreview.h"
+#include "ui/reportwindows/ReportStatusWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

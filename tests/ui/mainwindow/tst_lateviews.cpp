@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

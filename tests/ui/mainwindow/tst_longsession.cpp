@@ -14,7 +14,7 @@
 #include "reports/RecordingCanvas.h"
 #include "reports/ReportJob.h"
 #include "sheets/SheetData.h"
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

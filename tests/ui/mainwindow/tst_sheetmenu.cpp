@@ -6,7 +6,7 @@
 #include "commands/ImportPlan.h"
 #include "products/ProductConversion.h"
 #include "products/WorkingFile.h"
-#include "ImportSummaryDialog.h"
+#include "ui/dialogs/ImportSummaryDialog.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -6,11 +6,11 @@
 #include "support/UnwritableFolder.h"
 #include "reports/PdfOutput.h"
 #include "reports/RecordingCanvas.h"
-#include "OutputOptionsDialog.h"
-#include "PreviewPageView.h"
-#include "ReportComponent.h"
-#include "ReportPreview.h"
-#include "ReportStatusWindow.h"
+#include "ui/reportwindows/OutputOptionsDialog.h"
+#include "ui/reportwindows/PreviewPageView.h"
+#include "ui/reportwindows/ReportComponent.h"
+#include "ui/reportwindows/ReportPreview.h"
+#include "ui/reportwindows/ReportStatusWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

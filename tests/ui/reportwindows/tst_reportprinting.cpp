@@ -2,8 +2,8 @@
 #include "support/PdfText.h"
 #include "support/ReportSamples.h"
 #include "support/ScriptedPrompter.h"
-#include "ReportComponent.h"
-#include "ReportStatusWindow.h"
+#include "ui/reportwindows/ReportComponent.h"
+#include "ui/reportwindows/ReportStatusWindow.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>

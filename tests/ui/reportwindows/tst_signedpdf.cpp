@@ -8,10 +8,10 @@
 #include "support/SigningFixture.h"
 #include "reports/RecordedReport.h"
 #include "signing/CertificateStore.h"
-#include "ReportComponent.h"
-#include "ReportPreview.h"
-#include "LinkedSigning.h"
-#include "SigningDialog.h"
+#include "ui/reportwindows/ReportComponent.h"
+#include "ui/reportwindows/ReportPreview.h"
+#include "ui/signingwindow/LinkedSigning.h"
+#include "ui/signingwindow/SigningDialog.h"
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>

@@ -1,6 +1,6 @@
 // The signing module as the program loads it: the real module answers, and anything else at its
 // place is refused with a reason the preview's button can show.
-#include "SigningModule.h"
+#include "ui/reportwindows/SigningModule.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,11 +4,11 @@
 #include "commands/ImportPlan.h"
 #include "commands/PriceMemoryCommands.h"
 #include "pricememory/PriceStore.h"
-#include "FileDialogs.h"
-#include "ImportSummaryDialog.h"
-#include "PriceMemoryDialog.h"
+#include "ui/dialogs/FileDialogs.h"
+#include "ui/dialogs/ImportSummaryDialog.h"
+#include "ui/pricememory/PriceMemoryDialog.h"
 #ifndef COTACAO_WITHOUT_SIGNING
-#include "SigningDialog.h"
+#include "ui/signingwindow/SigningDialog.h"
 #endif
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "support/TempDataHome.h"
 #include "support/TempMedium.h"
 #include "products/QuotationState.h"
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QStringList>
 
