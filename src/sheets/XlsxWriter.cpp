@@ -7,6 +7,7 @@
 #include "sheets/XmlBytes.h"
 #include "sheets/ZipArchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -16,8 +17,28 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+// A folder as libxlsxwriter opens it. On Windows the library built with MinGW takes its paths in
+// the ANSI code page, where a user's name with other letters is lost: the folder's short name,
+// all ASCII, is given instead.
+QByteArray libraryPath(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    const std::wstring wide = QDir::toNativeSeparators(folder).toStdWString();
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return QString::fromWCharArray(shortName, int(length)).toLocal8Bit();
+    return folder.toLocal8Bit();
+#else
+    return nativePath(folder);
+#endif
+}
 
 constexpr lxw_row_t kMaxXlsxRows = 1048576;
 constexpr uint8_t kPaperA4 = 9;
@@ -340,13 +361,14 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
         return std::nullopt;
     // The library writes to a path only: a private folder keeps the file from other users and
     // takes its own temporary files with it.
-    QTemporaryDir folder;
+    // Named in ASCII: on Windows the library opens its files through the ANSI code page.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/cotacao-xlsx-XXXXXX"));
     if (!folder.isValid()) {
         *error = QStringLiteral("não foi possível criar uma pasta temporária: %1").arg(folder.errorString());
         return std::nullopt;
     }
-    const QByteArray path = nativePath(folder.filePath(QStringLiteral("cotacao.xlsx")));
-    const QByteArray tmpdir = nativePath(folder.path());
+    const QByteArray tmpdir = libraryPath(folder.path());
+    const QByteArray path = tmpdir + "/cotacao.xlsx";
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpdir.constData());
     m_workbook = m_lib->workbook_new_opt(path.constData(), &options);
