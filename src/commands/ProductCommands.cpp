@@ -177,7 +177,7 @@ bool findProduct(const CommandContext& c, const QString& text, const std::functi
 
     if (s.prod_sel == -1) {
         s.descarrega_matriz();
-        c.prompter.error((byCode ? kCodeNotFound : kNameNotFound) + text + QLatin1Char('\r') + kNotFoundEnd);
+        c.prompter.error((byCode ? kCodeNotFound : kNameNotFound).arg(text));
         s.prod_sel = 0;
         return false;
     }

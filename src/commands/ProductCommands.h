@@ -13,9 +13,8 @@ inline const QString kAskLeaveUnsaved =
                    "desde a última gravação serão perdidos.");
 inline const QString kAskClearAll = QStringLiteral("Voce deseja limpar todas as cotações?");
 inline const QString kAllCleared = QStringLiteral("Todas as cotações foram apagadas!");
-inline const QString kCodeNotFound = QStringLiteral("O Código ");
-inline const QString kNameNotFound = QStringLiteral("O Nome ");
-inline const QString kNotFoundEnd = QStringLiteral("não foi encontrado!");
+inline const QString kCodeNotFound = QStringLiteral("O Código %1\rnão foi encontrado!");
+inline const QString kNameNotFound = QStringLiteral("O Nome %1\rnão foi encontrado!");
 inline const QString kAskRecoverJournal =
     QStringLiteral("O programa foi encerrado sem gravar %1 preços digitados. Deseja recuperá-los?");
 inline const QString kAskRecoverJournalOne =

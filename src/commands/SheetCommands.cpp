@@ -52,7 +52,7 @@ void importSheet(const CommandContext& c, SheetCommandWindows& windows)
 
     const std::optional<SheetFormat> format = sheetFormatForFileName(path);
     if (!format) {
-        c.prompter.error(kImportUnreadable + kUnknownType);
+        c.prompter.error(kImportUnreadable.arg(kUnknownType));
         return;
     }
     c.progress.beginPhase(kReadingSheet);
@@ -60,13 +60,13 @@ void importSheet(const CommandContext& c, SheetCommandWindows& windows)
     const QByteArray bytes = readSheetFile(path, &error);
     if (!error.isEmpty()) {
         c.progress.close();
-        c.prompter.error(kImportUnreadable + error);
+        c.prompter.error(kImportUnreadable.arg(error));
         return;
     }
     const SheetReadResult read = readSheet(bytes, *format);
     if (!read.document) {
         c.progress.close();
-        c.prompter.error(kImportUnreadable + read.error);
+        c.prompter.error(kImportUnreadable.arg(read.error));
         return;
     }
     const SheetTable* table = importedTable(*read.document);

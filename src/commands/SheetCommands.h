@@ -21,7 +21,7 @@ public:
     virtual bool reviewImport(const ImportPlan& plan) = 0;
 };
 
-inline const QString kImportUnreadable = QStringLiteral("Não foi possível ler a planilha: ");
+inline const QString kImportUnreadable = QStringLiteral("Não foi possível ler a planilha: %1");
 inline const QString kImportNoColumns = QStringLiteral("A planilha não tem as colunas CÓD. e VALOR UNIT.");
 inline const QString kImportOtherBid =
     QStringLiteral("Esta planilha foi exportada para outra licitação (processo %1). Deseja importar assim mesmo?");

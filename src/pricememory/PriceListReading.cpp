@@ -12,6 +12,7 @@
 
 namespace {
 
+const QString kSummary = QStringLiteral("%1, %2");
 const QString kRead = QStringLiteral("%1 produto lido");
 const QString kReadMany = QStringLiteral("%1 produtos lidos");
 const QString kErrorRow = QStringLiteral("%1 linha com erro");
@@ -114,8 +115,7 @@ TenThousandths tenThousandthsFromPriceText(const QString& text)
 
 QString PriceListReading::summaryLine() const
 {
-    return countText(entries.size(), kRead, kReadMany) + QStringLiteral(", ") +
-           countText(errors.size(), kErrorRow, kErrorRows);
+    return kSummary.arg(countText(entries.size(), kRead, kReadMany), countText(errors.size(), kErrorRow, kErrorRows));
 }
 
 PriceListReading readPriceList(const SheetDocument& document)
