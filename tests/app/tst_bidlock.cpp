@@ -1,5 +1,6 @@
 #include "app/BidLock.h"
 #include "app/StartupCheck.h"
+#include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
 #include "support/Wine.h"
@@ -113,28 +114,6 @@ bool startedOn(Program& program, const TempMedium& medium)
     QTest::qWait(500);
     return medium.has(BidLock::FileName) && program.process().state() == QProcess::Running;
 }
-
-// Under Wine, Linux's mount makes the folder a write-protected disk for Windows' calls.
-class ReadOnlyMount
-{
-public:
-    explicit ReadOnlyMount(const QString& dir) : m_dir(hostPath(dir))
-    {
-        const QString mount = hostProgram(QStringLiteral("mount"));
-        m_ok = QProcess::execute(mount, {"--bind", m_dir, m_dir}) == 0 &&
-               QProcess::execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0;
-    }
-    ~ReadOnlyMount()
-    {
-        if (m_ok)
-            QProcess::execute(hostProgram(QStringLiteral("umount")), {m_dir});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_dir;
-    bool m_ok = false;
-};
 
 } // namespace
 

@@ -1,13 +1,12 @@
 #include "app/StartupCheck.h"
 #include "common/CommandError.h"
 #include "support/ErrorBox.h"
+#include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
-#include "support/Wine.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -23,30 +22,6 @@ void putAll(const TempMedium& medium, const QStringList& except = {})
             medium.put(QLatin1String(name), "x\r\n");
     }
 }
-
-// A read-only copy of a folder, mounted for the test; empty when this machine does not allow it.
-// Under Wine, Linux's mount makes it a write-protected disk for Windows' calls.
-class ReadOnlyMount
-{
-public:
-    explicit ReadOnlyMount(const QString& dir) : m_dir(hostPath(dir))
-    {
-        const QString mount = hostProgram(QStringLiteral("mount"));
-        m_ok = QProcess::execute(mount, {"-o", "bind,ro", m_dir, m_dir}) == 0 ||
-               (QProcess::execute(mount, {"--bind", m_dir, m_dir}) == 0 &&
-                QProcess::execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0);
-    }
-    ~ReadOnlyMount()
-    {
-        if (m_ok)
-            QProcess::execute(hostProgram(QStringLiteral("umount")), {m_dir});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_dir;
-    bool m_ok = false;
-};
 
 } // namespace
 
