@@ -240,6 +240,7 @@ private:
 class XlsxWriter
 {
 public:
+    explicit XlsxWriter(bool libraryRows) : m_libraryRows(libraryRows) {}
     std::optional<QByteArray> write(const ExportSheet& sheet, QString* error);
 
 private:
@@ -267,6 +268,7 @@ private:
     lxw_format* m_total = nullptr;
     lxw_format* m_description = nullptr;
     lxw_error m_status = LXW_NO_ERROR;
+    bool m_libraryRows = false;
 };
 
 bool XlsxWriter::writeText(lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format)
@@ -378,7 +380,7 @@ std::optional<QByteArray> XlsxWriter::write(const ExportSheet& sheet, QString* e
     }
     // The library writes the parts around the rows from the first product's row; the rows and
     // their strings are written here. A text the library would spell differently goes all through it.
-    const bool rowsHere = !sheet.rows.isEmpty() && plainSheet(sheet);
+    const bool rowsHere = !m_libraryRows && !sheet.rows.isEmpty() && plainSheet(sheet);
     const qsizetype libraryRows = rowsHere ? 1 : sheet.rows.size();
     const QByteArray sheetName = QuotationSheet::sheetName().toUtf8();
     m_worksheet = m_lib->workbook_add_worksheet(m_workbook, sheetName.constData());
@@ -518,5 +520,10 @@ std::optional<QByteArray> XlsxWriter::withRows(const QByteArray& skeleton, const
 
 std::optional<QByteArray> writeXlsx(const ExportSheet& sheet, QString* error)
 {
-    return XlsxWriter().write(sheet, error);
+    return XlsxWriter(false).write(sheet, error);
+}
+
+std::optional<QByteArray> writeXlsxByLibrary(const ExportSheet& sheet, QString* error)
+{
+    return XlsxWriter(true).write(sheet, error);
 }
