@@ -29,103 +29,8 @@ const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.spr
 // Column widths, in heading order.
 const char* const kWidths[QuotationSheet::kColumns] = {"1.8cm", "8cm", "2cm", "2.4cm", "3.4cm", "4.4cm", "3cm", "12cm"};
 
-// Characters XML 1.0 cannot carry at all (controls other than tab and line feed, lone surrogates);
-// they are dropped rather than making the whole file unreadable.
-QString xmlSafe(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (c.isSurrogate() || (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0xFFFE ||
-                   c.unicode() == 0xFFFF) {
-            continue;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // One paragraph under the format's white-space rule: a space is written as itself only between
 // two other characters; runs, leading and trailing spaces go as <text:s/>, tabs as <text:tab/>.
-void writeParagraph(QXmlStreamWriter& xml, QStringView line)
-{
-    xml.writeStartElement(kText, QStringLiteral("p"));
-    // Most texts have single spaces between words only: written as they are.
-    if (!line.startsWith(u' ') && !line.endsWith(u' ') && !line.contains(u'\t') && !line.contains(u"  ")) {
-        xml.writeCharacters(line.toString());
-        xml.writeEndElement();
-        return;
-    }
-    QString pending;
-    qsizetype i = 0;
-    while (i < line.size()) {
-        const QChar c = line[i];
-        if (c == u'\t') {
-            xml.writeCharacters(pending);
-            pending.clear();
-            xml.writeEmptyElement(kText, QStringLiteral("tab"));
-            ++i;
-            continue;
-        }
-        if (c != u' ') {
-            pending += c;
-            ++i;
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < line.size() && line[i + run] == u' ')
-            ++run;
-        const bool inner =
-            !pending.isEmpty() && i > 0 && line[i - 1] != u'\t' && i + run < line.size() && line[i + run] != u'\t';
-        if (run == 1 && inner) {
-            pending += u' ';
-        } else {
-            xml.writeCharacters(pending);
-            pending.clear();
-            xml.writeEmptyElement(kText, QStringLiteral("s"));
-            if (run > 1)
-                xml.writeAttribute(kText, QStringLiteral("c"), QString::number(run));
-        }
-        i += run;
-    }
-    xml.writeCharacters(pending);
-    xml.writeEndElement();
-}
-
-void writeTextCell(QXmlStreamWriter& xml, const QString& styleName, const QString& text, const QString& validation = {})
-{
-    xml.writeStartElement(kTable, QStringLiteral("table-cell"));
-    xml.writeAttribute(kTable, QStringLiteral("style-name"), styleName);
-    if (!validation.isEmpty())
-        xml.writeAttribute(kTable, QStringLiteral("content-validation-name"), validation);
-    const QString safe = xmlSafe(QuotationSheet::cellText(text));
-    if (!safe.isEmpty()) {
-        xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
-        for (const QStringView line : QStringView(safe).split(u'\n'))
-            writeParagraph(xml, line);
-    }
-    xml.writeEndElement();
-}
-
-// True when the text goes into its cell as it is: nothing to cut, nothing XML cannot carry.
-bool plainCellText(QStringView text)
-{
-    if (text.size() > SheetLimits::kMaxCellChars)
-        return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0xD800 && u < 0xE000) || u >= 0xFFFE)
-            return false;
-    }
-    return true;
-}
-
-// writeParagraph's bytes, for the rows.
 void writeParagraph(XmlBytes& out, QStringView line)
 {
     out.raw("<text:p>");
@@ -180,7 +85,7 @@ void writeTextCell(XmlBytes& out, QByteArrayView attributes, const QString& text
     out.raw(attributes);
     QString changed;
     QStringView safe = text;
-    if (!plainCellText(text)) {
+    if (text.size() > SheetLimits::kMaxCellChars || !xmlCarries(text)) {
         changed = xmlSafe(QuotationSheet::cellText(text));
         safe = changed;
     }
@@ -290,7 +195,7 @@ void writeValidation(QXmlStreamWriter& xml, const QString& name, const QString& 
     xml.writeEndElement();
 }
 
-// content.xml up to the headings' row, left open after it.
+// content.xml up to the table's columns, the table left open after them.
 QByteArray contentHead(const ExportSheet& sheet)
 {
     QByteArray out;
@@ -351,18 +256,12 @@ QByteArray contentHead(const ExportSheet& sheet)
     xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("ta1"));
     // Protected without a key: the supplier may type only where the cell style says "none".
     xml.writeAttribute(kTable, QStringLiteral("protected"), QStringLiteral("true"));
+    // Ended rather than left empty, so that the writer closes the last one before it is dropped.
     for (int column = 0; column < QuotationSheet::kColumns; ++column) {
-        xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
+        xml.writeStartElement(kTable, QStringLiteral("table-column"));
         xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("co%1").arg(column + 1));
+        xml.writeEndElement();
     }
-    // Header rows are printed again on every page.
-    xml.writeStartElement(kTable, QStringLiteral("table-header-rows"));
-    xml.writeStartElement(kTable, QStringLiteral("table-row"));
-    for (const QString& heading : QuotationSheet::headings())
-        writeTextCell(xml, QStringLiteral("heading"), heading);
-    xml.writeEndElement();
-    xml.writeEndElement();
-
     return out;
 }
 
@@ -372,8 +271,13 @@ QByteArray contentXml(const ExportSheet& sheet)
     const QByteArray head = contentHead(sheet);
 
     // About 800 bytes a product on a bid like the bench's; growing past it only costs copies.
-    XmlBytes rows(head.size() + sheet.rows.size() * 800 + 256);
+    XmlBytes rows(head.size() + sheet.rows.size() * 800 + 1024);
     rows.raw(head);
+    // Header rows are printed again on every page.
+    rows.raw("<table:table-header-rows><table:table-row>");
+    for (const QString& heading : QuotationSheet::headings())
+        writeTextCell(rows, R"(table:style-name="heading")", heading);
+    rows.raw("</table:table-row></table:table-header-rows>");
     qsizetype rowNumber = 2;
     for (const ExportRow& row : sheet.rows) {
         rows.raw("<table:table-row>");

@@ -50,18 +50,7 @@ constexpr double kWidths[QuotationSheet::kColumns] = {9, 45, 10, 12, 18, 24, 16,
 // "_xHHHH_", nothing over a cell's length, no unpaired surrogate, which UTF-8 cannot carry.
 bool plainText(QStringView text)
 {
-    if (text.size() > SheetLimits::kMaxCellChars)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n')
-            return false;
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
-            ++i;
-        else if (QChar::isSurrogate(u))
-            return false;
-    }
-    return true;
+    return text.size() <= SheetLimits::kMaxCellChars && xmlCarries(text);
 }
 
 bool plainSheet(const ExportSheet& sheet)

@@ -109,6 +109,43 @@ QByteArray XmlBytes::take()
     return std::move(m_bytes);
 }
 
+namespace {
+
+bool refused(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF;
+}
+
+} // namespace
+
+bool xmlCarries(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(u) || refused(u))
+            return false;
+    }
+    return true;
+}
+
+QString xmlSafe(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate() && !refused(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void appendShortest(XmlBytes& out, double value)
 {
     if (!fastRange(value)) {

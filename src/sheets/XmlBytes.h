@@ -45,6 +45,14 @@ private:
     qsizetype m_used = 0;
 };
 
+// Whether a cell's text goes into the XML as it is: no control character but tab and line feed,
+// no surrogate without its pair, neither U+FFFE nor U+FFFF. Any other text takes the slow way:
+// the characters left out (xmlSafe), or the xlsx library's own spelling of them.
+bool xmlCarries(QStringView text);
+// The text without the characters xmlCarries refuses, left out rather than making the whole file
+// unreadable.
+QString xmlSafe(QStringView text);
+
 // A double in the text of QString::number(value, 'g', QLocale::FloatingPointShortest).
 void appendShortest(XmlBytes& out, double value);
 // A double as the Brazilian locale shows it with `decimals` places (QLocale::toString(value, 'f',

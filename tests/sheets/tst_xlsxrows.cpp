@@ -87,8 +87,9 @@ void TestXlsxRows::sameAsTheLibrary_data()
     QTest::newRow("blanks at the ends") << sheetOf(
         {product(1, QStringLiteral(" A"), 1, 1, QStringLiteral("B "), QStringLiteral("\tC")),
          product(2, QStringLiteral("x\n"), 1, 1, QStringLiteral("<&>\"'"), QStringLiteral("a  b"))});
-    QTest::newRow("characters outside the basic plane and noncharacters")
-        << sheetOf({product(1, QStringLiteral("😀 \uFFFE \uFFFF"), 1, 1, QStringLiteral("\uFFFD"), {})});
+    // Noncharacters go through the library whole, as control characters do.
+    QTest::newRow("characters outside the basic plane")
+        << sheetOf({product(1, QStringLiteral("😀 ção"), 1, 1, QStringLiteral("\uFFFD"), {})});
 }
 
 void TestXlsxRows::sameAsTheLibrary()

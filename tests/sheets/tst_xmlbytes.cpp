@@ -18,6 +18,8 @@ private slots:
     void texts_data();
     void texts();
     void growsPastItsGuess();
+    void carriedCharacters_data();
+    void carriedCharacters();
 };
 
 void TestXmlBytes::numbers_data()
@@ -101,6 +103,34 @@ void TestXmlBytes::growsPastItsGuess()
         expected += "<v>" + QByteArray::number(-i) + "é&amp;";
     }
     QCOMPARE(out.take(), expected);
+}
+
+void TestXmlBytes::carriedCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("safe"); // equal to text when it is carried as it is
+
+    QTest::newRow("plain") << QStringLiteral("Caneta <azul> & \"preta\"")
+                           << QStringLiteral("Caneta <azul> & \"preta\"");
+    QTest::newRow("tab and line feed") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+    QTest::newRow("carriage return") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("other controls") << QStringLiteral("\x01"
+                                                      "a\x1f")
+                                    << QStringLiteral("a");
+    QTest::newRow("pair") << QStringLiteral("a😀b") << QStringLiteral("a😀b");
+    QTest::newRow("lone high surrogate") << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")
+                                         << QStringLiteral("ab");
+    QTest::newRow("lone low surrogate at the end") << QStringLiteral("a") + QChar(0xDE00) << QStringLiteral("a");
+    QTest::newRow("high surrogate at the end") << QStringLiteral("a") + QChar(0xD83D) << QStringLiteral("a");
+    QTest::newRow("noncharacters") << QStringLiteral("a\uFFFEb\uFFFFc\uFFFDd") << QStringLiteral("abc\uFFFDd");
+}
+
+void TestXmlBytes::carriedCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, safe);
+    QCOMPARE(xmlCarries(text), safe == text);
+    QCOMPARE(xmlSafe(text), safe);
 }
 
 QTEST_GUILESS_MAIN(TestXmlBytes)
