@@ -293,10 +293,6 @@ int PdfDocument::writeFont(const Font& font)
         if (font.used[glyph])
             shown.append(quint32(glyph));
     }
-    const double scale = 1000.0 / font.unitsPerEm;
-    const QByteArray head = font.raw.fontTable("head");
-    const QByteArray hhea = font.raw.fontTable("hhea");
-    const QByteArray os2 = font.raw.fontTable("OS/2");
 
     // The PostScript name the font goes by, with a tag saying it is a subset.
     QString family = font.raw.familyName();
@@ -318,7 +314,26 @@ int PdfDocument::writeFont(const Font& font)
         writeStream(file, program, " /Length1 " + QByteArray::number(program.size()));
     }
 
-    beginObject(descriptor);
+    writeFontDescriptor(descriptor, font, name, file);
+    writeGlyphWidths(cidFont, font, name, descriptor, shown);
+    writeStream(toUnicode, toUnicodeMap(font, shown));
+
+    beginObject(type0);
+    m_out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
+    appendInt(m_out, cidFont);
+    m_out += " 0 R] /ToUnicode ";
+    appendInt(m_out, toUnicode);
+    m_out += " 0 R >>\nendobj\n";
+    return type0;
+}
+
+void PdfDocument::writeFontDescriptor(int object, const Font& font, const QByteArray& name, int file)
+{
+    const double scale = 1000.0 / font.unitsPerEm;
+    const QByteArray head = font.raw.fontTable("head");
+    const QByteArray hhea = font.raw.fontTable("hhea");
+    const QByteArray os2 = font.raw.fontTable("OS/2");
+    beginObject(object);
     const bool italic = font.raw.style() != QFont::StyleNormal;
     const qint16 ascent = readInt16(hhea, 4);
     const qint16 descent = readInt16(hhea, 6);
@@ -341,12 +356,17 @@ int PdfDocument::writeFont(const Font& font)
         m_out += " 0 R";
     }
     m_out += " >>\nendobj\n";
+}
 
-    beginObject(cidFont);
+void PdfDocument::writeGlyphWidths(int object, const Font& font, const QByteArray& name, int descriptor,
+                                   const QList<quint32>& shown)
+{
+    beginObject(object);
     m_out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
     appendInt(m_out, descriptor);
     m_out += " 0 R /CIDToGIDMap /Identity /W [";
+    // Runs of consecutive glyphs share one entry: the first glyph, then their widths.
     for (qsizetype i = 0; i < shown.size();) {
         m_out += '\n';
         appendInt(m_out, shown[i]);
@@ -361,7 +381,10 @@ int PdfDocument::writeFont(const Font& font)
         i = j;
     }
     m_out += " ] >>\nendobj\n";
+}
 
+QByteArray PdfDocument::toUnicodeMap(const Font& font, const QList<quint32>& shown)
+{
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -371,6 +394,7 @@ int PdfDocument::writeFont(const Font& font)
         if (font.chars[glyph])
             mapped.append(glyph);
     }
+    // A cmap section holds at most 100 entries.
     for (qsizetype i = 0; i < mapped.size(); i += 100) {
         const qsizetype end = std::min(mapped.size(), i + 100);
         appendInt(cmap, end - i);
@@ -391,15 +415,7 @@ int PdfDocument::writeFont(const Font& font)
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, cmap);
-
-    beginObject(type0);
-    m_out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
-    appendInt(m_out, cidFont);
-    m_out += " 0 R] /ToUnicode ";
-    appendInt(m_out, toUnicode);
-    m_out += " 0 R >>\nendobj\n";
-    return type0;
+    return cmap;
 }
 
 // One Document element holding every page's paragraphs in order; the parent tree maps each

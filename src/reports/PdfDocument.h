@@ -45,6 +45,12 @@ private:
     Font& fontByKey(const QRawFont& raw);
     // Writes the font's objects and returns the one a page's resources name.
     int writeFont(const Font& font);
+    // Its parts: the descriptor (metrics and the embedded program), the descendant font with the
+    // widths of the glyphs shown, and the map from glyphs back to text.
+    void writeFontDescriptor(int object, const Font& font, const QByteArray& name, int file);
+    void writeGlyphWidths(int object, const Font& font, const QByteArray& name, int descriptor,
+                          const QList<quint32>& shown);
+    static QByteArray toUnicodeMap(const Font& font, const QList<quint32>& shown);
 
     QByteArray m_out;
     QByteArray m_content;
