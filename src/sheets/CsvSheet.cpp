@@ -70,25 +70,27 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-} // namespace
-
-SheetReadResult readCsv(const QByteArray& bytes)
+// The file's records, their fields still bytes.
+struct CsvRecords
 {
-    // Text in UTF-8 or Windows-1252 never holds a zero byte; a zip, a picture or UTF-16 text does.
-    if (bytes.contains('\0'))
-        return {std::nullopt, QStringLiteral("o arquivo não é uma planilha csv")};
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const qsizetype begin = bom ? 3 : 0;
+    QList<ByteField> fields;
+    QByteArray quotedPool;
+    QList<ByteRow> rows;
+};
+
+// Splits the bytes from `begin` on into rows of fields. The separators, quotes and line ends are
+// ASCII in both encodings the file may be in, and the encoding is only known once every field has
+// been seen. Returns why the file is refused, or an empty text.
+QString splitRecords(const QByteArray& bytes, qsizetype begin, CsvRecords& records)
+{
     const char separator = detectSeparator(bytes, begin);
     const char* const data = bytes.constData();
     const qsizetype end = bytes.size();
     CellBudget budget;
 
-    // Split into rows of fields first: the separators, quotes and line ends are ASCII in both
-    // encodings the file may be in, and the encoding is only known once every field has been seen.
-    QList<ByteField> fields;
-    QByteArray quotedPool;
-    QList<ByteRow> rows;
+    QList<ByteField>& fields = records.fields;
+    QByteArray& quotedPool = records.quotedPool;
+    QList<ByteRow>& rows = records.rows;
     qint64 line = 1; // the record's number, as the spreadsheet programs count them
     ByteRow row{line, 0, 0};
     const auto closeRow = [&] {
@@ -134,11 +136,11 @@ SheetReadResult readCsv(const QByteArray& bytes)
             field.size = p - field.start;
         }
         if (field.size > SheetLimits::kMaxCellTextBytes)
-            return {std::nullopt, cellTooLong(row.number)};
+            return cellTooLong(row.number);
         if (row.fieldCount >= SheetLimits::kMaxColumns)
-            return {std::nullopt, QStringLiteral("a planilha passa da coluna 16.384")};
+            return QStringLiteral("a planilha passa da coluna 16.384");
         if (!budget.take(1))
-            return {std::nullopt, CellBudget::exceeded()};
+            return CellBudget::exceeded();
         fields.append(field);
         ++row.fieldCount;
 
@@ -154,30 +156,35 @@ SheetReadResult readCsv(const QByteArray& bytes)
         }
         closeRow();
         if (++line > SheetLimits::kMaxRows && p < end)
-            return {std::nullopt, QStringLiteral("a planilha passa da linha 16.777.216")};
+            return QStringLiteral("a planilha passa da linha 16.777.216");
         row = ByteRow{line, fields.size(), 0};
     }
     // A separator just before the end leaves a row open, its last field empty.
     closeRow();
+    return QString();
+}
 
-    // UTF-8 when every field is valid UTF-8 (or the file says so with its byte order mark);
-    // otherwise the file came from a Windows program in its ANSI code page.
+// The records' fields as text: UTF-8 when every field is valid UTF-8 (or the file says so with its
+// byte order mark); otherwise the file came from a Windows program in its ANSI code page.
+SheetTable decodeRecords(const QByteArray& bytes, const CsvRecords& records, bool bom)
+{
+    const char* const data = bytes.constData();
     const auto fieldBytes = [&](const ByteField& field) {
-        return QByteArrayView((field.quoted ? quotedPool.constData() : data) + field.start, field.size);
+        return QByteArrayView((field.quoted ? records.quotedPool.constData() : data) + field.start, field.size);
     };
     SheetTable table;
     table.name = QStringLiteral("Planilha");
-    table.rows.reserve(rows.size());
+    table.rows.reserve(records.rows.size());
     // Each field is decoded apart: only the byte order mark at the start of the file is dropped,
     // never one that starts a field.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    for (const ByteRow& byteRow : std::as_const(rows)) {
+    for (const ByteRow& byteRow : std::as_const(records.rows)) {
         SheetRow sheetRow;
         sheetRow.number = int(byteRow.number);
         sheetRow.cells.resize(byteRow.fieldCount);
         for (qsizetype f = 0; f < byteRow.fieldCount; ++f) {
-            const ByteField& field = fields.at(byteRow.firstField + f);
+            const ByteField& field = records.fields.at(byteRow.firstField + f);
             if (field.size > 0) {
                 sheetRow.cells[f].kind = SheetCell::Kind::Text;
                 sheetRow.cells[f].text = utf8(fieldBytes(field));
@@ -186,16 +193,31 @@ SheetReadResult readCsv(const QByteArray& bytes)
         table.rows.append(std::move(sheetRow));
     }
     if (utf8.hasError() && !bom) {
-        for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype r = 0; r < records.rows.size(); ++r) {
             QList<SheetCell>& cells = table.rows[r].cells;
             for (qsizetype f = 0; f < cells.size(); ++f) {
                 if (cells[f].kind == SheetCell::Kind::Text)
-                    cells[f].text = fromAnsi(fieldBytes(fields.at(rows.at(r).firstField + f)));
+                    cells[f].text = fromAnsi(fieldBytes(records.fields.at(records.rows.at(r).firstField + f)));
             }
         }
     }
+    return table;
+}
+
+} // namespace
+
+SheetReadResult readCsv(const QByteArray& bytes)
+{
+    // Text in UTF-8 or Windows-1252 never holds a zero byte; a zip, a picture or UTF-16 text does.
+    if (bytes.contains('\0'))
+        return {std::nullopt, QStringLiteral("o arquivo não é uma planilha csv")};
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    CsvRecords records;
+    const QString refused = splitRecords(bytes, bom ? 3 : 0, records);
+    if (!refused.isEmpty())
+        return {std::nullopt, refused};
     SheetDocument document;
-    document.sheets.append(std::move(table));
+    document.sheets.append(decodeRecords(bytes, records, bom));
     return {std::move(document), QString()};
 }
 
