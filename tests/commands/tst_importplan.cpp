@@ -2,22 +2,11 @@
 #include "products/CellReading.h"
 #include "products/TypedEntry.h"
 #include "sheets/QuotationSheet.h"
+#include "support/CellSamples.h"
 
 #include <QTest>
 
 namespace {
-
-SheetCell number(double value)
-{
-    return {SheetCell::Kind::Number, value, {}};
-}
-
-SheetCell text(const QString& value)
-{
-    return {SheetCell::Kind::Text, 0, value};
-}
-
-const SheetCell kEmpty;
 
 dad_prod product(qint32 codigo, const QString& nome, double valor = 0, const QString& marca = {})
 {

@@ -1,22 +1,7 @@
 #include "products/CellReading.h"
+#include "support/CellSamples.h"
 
 #include <QTest>
-
-namespace {
-
-SheetCell number(double value)
-{
-    return {SheetCell::Kind::Number, value, {}};
-}
-
-SheetCell text(const QString& value)
-{
-    return {SheetCell::Kind::Text, 0, value};
-}
-
-const SheetCell kEmpty;
-
-} // namespace
 
 class TestCellReading : public QObject
 {
