@@ -74,8 +74,11 @@ public:
 
     void setBytes(QByteArrayView bytes)
     {
-        m_size = quint8(bytes.size() < N ? bytes.size() : N);
-        copyFieldBytes<N>(m_bytes, bytes.data(), m_size);
+        // The size copied is the one bounded here: read back from the byte it is kept in, GCC's
+        // optimiser loses the bound and warns of a copy past the field.
+        const qsizetype size = bytes.size() < N ? bytes.size() : N;
+        m_size = quint8(size);
+        copyFieldBytes<N>(m_bytes, bytes.data(), size);
     }
 
     void assign(QStringView text) { m_size = quint8(encodeAnsi(text, m_bytes, N)); }

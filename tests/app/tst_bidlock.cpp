@@ -95,6 +95,17 @@ private:
     QProcess m_process;
 };
 
+// The computer's name as Qt's lock file records it: on Windows the name Windows gives the
+// computer (its NetBIOS name, in capitals), not the host name.
+QString computerName()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
 void layDownBid(const TempMedium& medium)
 {
     medium.copyFrom(EXAMPLES_DIR "/medium");
@@ -158,7 +169,7 @@ void TestBidLock::secondCopyIsTurnedAway()
     ScriptedPrompter prompter;
     prompter.expect(MessageKind::Error, QStringLiteral("Esta licitação já está aberta em outra janela do programa "
                                                        "(computador %1, processo %2).")
-                                            .arg(QSysInfo::machineHostName())
+                                            .arg(computerName())
                                             .arg(first.pid()));
     QVERIFY(!takeBidFolder(lock, medium.medium(), prompter));
     QVERIFY2(prompter.done(), qPrintable(prompter.report()));

@@ -188,7 +188,7 @@ void TestSheetCommands::roundTripChangesNothing()
     Bid bid;
     sample ? bid.sample() : bid.awkward();
     const QString path = bid.outPath(QStringLiteral("cotacao.") + extension);
-    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(path));
+    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(QDir::toNativeSeparators(path)));
     bid.exportTo(path);
     QVERIFY(QFile::exists(path));
     QVERIFY(bid.state.mat_prod.isEmpty()); // unloaded at the end
@@ -303,14 +303,15 @@ void TestSheetCommands::exportReplacesOnlyWhenConfirmed()
     QCOMPARE(bid.windows.suggested, QStringList{QStringLiteral("cotacao-045-20-26.xlsx")});
 
     bid.prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel, question, MessageAnswer::Ok);
-    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(path));
+    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(QDir::toNativeSeparators(path)));
     bid.exportTo(path);
     QVERIFY(fileBytes(path).startsWith("\xEF\xBB\xBF") || fileBytes(path).contains(";"));
     QVERIFY2(bid.prompter.done(), qPrintable(bid.prompter.report()));
 
     // A name typed without an extension is an xlsx; the question names the file really written.
     const QString bare = bid.outPath(QStringLiteral("nova"));
-    bid.prompter.expect(MessageKind::Information, kSheetWritten.arg(bare + QStringLiteral(".xlsx")));
+    bid.prompter.expect(MessageKind::Information,
+                        kSheetWritten.arg(QDir::toNativeSeparators(bare + QStringLiteral(".xlsx"))));
     bid.exportTo(bare);
     QVERIFY(fileBytes(bare + QStringLiteral(".xlsx")).startsWith("PK"));
     QVERIFY(!QFile::exists(bare));
@@ -323,11 +324,12 @@ void TestSheetCommands::exportFailureKeepsOlderFile()
         bid.awkward();
         const QString path = bid.outPath(QStringLiteral("cotacao.xlsx"));
         putFile(path, "antiga");
-        bid.prompter.expect(MessageKind::Confirmation, kSheetReplace.arg(path), MessageAnswer::Ok);
+        bid.prompter.expect(MessageKind::Confirmation, kSheetReplace.arg(QDir::toNativeSeparators(path)),
+                            MessageAnswer::Ok);
         FaultyCalls calls;
         calls.failNth(call, 1, ENOSPC);
         const QString box = errorBoxOf([&] { bid.exportTo(path, calls); });
-        QCOMPARE(box, QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(path));
+        QCOMPARE(box, QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(QDir::toNativeSeparators(path)));
         QVERIFY(calls.failedAt().has_value());
         QCOMPARE(fileBytes(path), QByteArray("antiga"));
         QCOMPARE(QDir(bid.out.path()).entryList(QDir::Files), QStringList{QStringLiteral("cotacao.xlsx")});

@@ -5,6 +5,10 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class TestTextLines : public QObject
 {
     Q_OBJECT
@@ -170,16 +174,27 @@ void TestTextLines::ansiRoundTripOfEveryByte()
     QCOMPARE(::toAnsi(text), all);
 }
 
-// Every byte that Windows-1252 defines reads as the code point Qt's own codec gives it.
+// Every byte that Windows-1252 defines reads as the code point Qt's own codec gives it; on
+// Windows, where Qt has no such codec without ICU, as the one Windows' own code page gives it.
 void TestTextLines::ansiMatchesWindows1252()
 {
+#ifdef Q_OS_WIN
+    const auto decode = [](const QByteArray& byte) {
+        wchar_t wide = 0;
+        return MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, byte.constData(), 1, &wide, 1) == 1
+                   ? QString(QChar(wide))
+                   : QString();
+    };
+#else
     QStringDecoder decoder("windows-1252");
     QVERIFY(decoder.isValid());
+    const auto decode = [&decoder](const QByteArray& byte) { return decoder.decode(byte); };
+#endif
     for (int b = 0; b < 256; ++b) {
         if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
             continue;
         const QByteArray byte(1, static_cast<char>(b));
-        const QString expected = decoder.decode(byte);
+        const QString expected = decode(byte);
         QVERIFY2(fromAnsi(byte) == expected, qPrintable(QString::number(b, 16)));
     }
 }

@@ -4,6 +4,7 @@
 #include "support/ErrorBox.h"
 #include "support/TempMedium.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -81,7 +82,13 @@ void TestSupplierRegistration::dialogOkRewritesHeader()
     testaFornecedor(state, medium.medium(), asker);
     QVERIFY(state.fornecedor_ok);
     // Replaced under its own name, Windows-1252, CR LF, the second line gone.
+#ifdef Q_OS_WIN
+    // Names ignore case on Windows: the folder's listing tells the spelling on the disk.
+    const QStringList names = QDir(medium.path()).entryList(QDir::Files);
+    QVERIFY2(names.contains("REGCAB.TXT") && !names.contains("regcab.txt"), qPrintable(names.join(' ')));
+#else
     QVERIFY(!medium.has("regcab.txt"));
+#endif
     QCOMPARE(medium.bytes("REGCAB.TXT"),
              QByteArray("\"PREFEITURA\",2026,\"PAPELARIA S\xc3O JOS\xc9\",\"OBJETO\",\"0012015\",\"PREGAO\","
                         "\"12ABC34501DE35\"\r\n"));

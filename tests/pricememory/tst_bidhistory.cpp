@@ -134,7 +134,7 @@ void TestBidHistory::addsAnOlderBidFolder()
     TempMedium medium;
     layQuotedSample(medium);
     const QByteArray dados = QFile::encodeName(medium.medium().pathFor(QStringLiteral("dados.cot")));
-    const utimbuf times{1700000000, 1700000000}; // 14/11/2023
+    utimbuf times{1700000000, 1700000000}; // 14/11/2023
     QVERIFY(::utime(dados.constData(), &times) == 0);
 
     TempPriceStore temp;

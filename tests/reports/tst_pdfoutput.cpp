@@ -1,5 +1,6 @@
 #include "support/PdfText.h"
 #include "support/UnwritableFolder.h"
+#include "support/Wine.h"
 #include "common/CommandError.h"
 #include "reports/PdfOutput.h"
 #include "reports/PrintText.h"
@@ -85,7 +86,12 @@ void TestPdfOutput::documentCarriesTitleAndEmbeddedFont()
 
     QCOMPARE(pdfInfoField(path, QStringLiteral("Title")), QStringLiteral("Listagem de produtos"));
     QCOMPARE(pdfInfoField(path, QStringLiteral("Pages")), QStringLiteral("2"));
-    const QStringList fonts = pdfFonts(path).split(QLatin1Char('\n')).filter(QStringLiteral("LiberationSans"));
+    // Under Wine, Liberation stands in for Arial through Qt's table of substitutes, which keeps
+    // the names in lower case.
+    const QStringList fonts =
+        pdfFonts(path)
+            .split(QLatin1Char('\n'))
+            .filter(QStringLiteral("LiberationSans"), runningUnderWine() ? Qt::CaseInsensitive : Qt::CaseSensitive);
     QCOMPARE(fonts.size(), 1);
     // Columns: name, type (two words), encoding, emb, sub, uni, ...
     const QStringList columns = fonts[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);

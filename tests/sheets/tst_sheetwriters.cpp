@@ -296,15 +296,21 @@ void TestSheetWriters::xlsxPackage()
 void TestSheetWriters::xlsxWithoutTemporaryFolder()
 {
     // The xlsx library writes only to files: without a place for them the export says so.
-    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray saved = qgetenv("TMPDIR");
+#ifdef Q_OS_WIN
+    // Windows takes the temporary folder from TMP.
+    const char* const variable = "TMP";
+#else
+    const char* const variable = "TMPDIR";
+#endif
+    const bool wasSet = qEnvironmentVariableIsSet(variable);
+    const QByteArray saved = qgetenv(variable);
     // A file where the folder should be: no folder can be made in it, not even by root.
     QTemporaryFile notAFolder;
     QVERIFY(notAFolder.open());
-    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    qputenv(variable, QFile::encodeName(notAFolder.fileName()));
     QString error;
     const auto bytes = writeSheet(awkwardExport(), SheetFormat::Xlsx, &error);
-    wasSet ? qputenv("TMPDIR", saved) : qunsetenv("TMPDIR");
+    wasSet ? qputenv(variable, saved) : qunsetenv(variable);
     QVERIFY(!bytes);
     QVERIFY2(error.startsWith(QStringLiteral("não foi possível criar uma pasta temporária: ")), qPrintable(error));
 }

@@ -16,8 +16,19 @@ constexpr double kCmPerPoint = 2.54 / 72.0;
 // Poppler's and qpdf's tools of this machine; under Wine, Linux's own, handed Linux paths.
 QString run(const QString& program, const QStringList& arguments, QString* error)
 {
+    if (runningUnderWine()) {
+        QByteArray output;
+        QByteArray errors;
+        const int code = runHostProgram(program, arguments, &output, &errors);
+        if (code != 0) {
+            if (error)
+                *error = program + QStringLiteral(" failed (%1): ").arg(code) + QString::fromLocal8Bit(errors);
+            return QString();
+        }
+        return QString::fromUtf8(output);
+    }
     QProcess process;
-    process.start(hostProgram(program), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         if (error)
             *error = program + QStringLiteral(" failed: ") + process.errorString() + QLatin1Char(' ') +

@@ -4,17 +4,26 @@
 
 #include <QProcess>
 
+namespace {
+
+// Under Wine, mount is Linux's own, run through Wine (see Wine.h).
+int execute(const QString& program, const QStringList& arguments)
+{
+    return runningUnderWine() ? runHostProgram(program, arguments) : QProcess::execute(program, arguments);
+}
+
+} // namespace
+
 ReadOnlyMount::ReadOnlyMount(const QString& dir) : m_dir(hostPath(dir))
 {
     // Where mount cannot bind read-only in one step: a bind, then a read-only remount.
-    const QString mount = hostProgram(QStringLiteral("mount"));
-    m_ok = QProcess::execute(mount, {"-o", "bind,ro", m_dir, m_dir}) == 0 ||
-           (QProcess::execute(mount, {"--bind", m_dir, m_dir}) == 0 &&
-            QProcess::execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0);
+    const QString mount = QStringLiteral("mount");
+    m_ok = execute(mount, {"-o", "bind,ro", m_dir, m_dir}) == 0 ||
+           (execute(mount, {"--bind", m_dir, m_dir}) == 0 && execute(mount, {"-o", "remount,bind,ro", m_dir}) == 0);
 }
 
 ReadOnlyMount::~ReadOnlyMount()
 {
     if (m_ok)
-        QProcess::execute(hostProgram(QStringLiteral("umount")), {m_dir});
+        execute(QStringLiteral("umount"), {m_dir});
 }

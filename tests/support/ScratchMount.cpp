@@ -10,18 +10,21 @@
 #include <fcntl.h>
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace {
 
-// Under Wine, mount is Linux's own, started through Wine, and takes Linux paths (see Wine.h).
+// Under Wine, mount is Linux's own, run through Wine, and takes Linux paths (see Wine.h).
 bool run(const QString& program, const QStringList& arguments)
 {
+    if (runningUnderWine())
+        return runHostProgram(program, arguments) == 0;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(hostProgram(program), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(30000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

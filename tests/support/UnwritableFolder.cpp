@@ -11,11 +11,13 @@
 
 namespace {
 
-// Under Wine, mount is Linux's own, started through Wine, and takes Linux paths (see Wine.h).
+// Under Wine, mount is Linux's own, run through Wine, and takes Linux paths (see Wine.h).
 bool runQuietly(const QString& program, const QStringList& arguments)
 {
+    if (runningUnderWine())
+        return runHostProgram(program, arguments) == 0;
     QProcess process;
-    process.start(hostProgram(program), arguments);
+    process.start(program, arguments);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

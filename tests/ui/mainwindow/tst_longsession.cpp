@@ -311,7 +311,12 @@ void TestLongSession::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
     // Thousands of synced saves: on a memory file system when the machine has one.
     if (QDir(QStringLiteral("/dev/shm")).exists())
+#ifdef Q_OS_WIN
+        // Windows takes its temporary folder from TMP; under Wine, Linux's is on drive Z:.
+        qputenv("TMP", "Z:\\dev\\shm");
+#else
         qputenv("TMPDIR", "/dev/shm");
+#endif
 }
 
 void TestLongSession::randomSession()

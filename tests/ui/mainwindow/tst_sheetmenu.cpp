@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -123,7 +124,8 @@ void TestSheetMenu::exportThroughTheWindow()
     QVERIFY(f.open());
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("minha-cotacao.ods"));
-    f.prompter.expect(MessageKind::Information, QStringLiteral("Planilha gravada: %1").arg(path));
+    f.prompter.expect(MessageKind::Information,
+                      QStringLiteral("Planilha gravada: %1").arg(QDir::toNativeSeparators(path)));
     QString offered;
     QString title;
     QStringList filters;
@@ -162,7 +164,8 @@ void TestSheetMenu::exportThroughTheWindow()
     // The next one opens where the last went, and a name typed without an extension takes the one
     // of the format chosen in the list.
     const QString bare = out.filePath(QStringLiteral("segunda"));
-    f.prompter.expect(MessageKind::Information, QStringLiteral("Planilha gravada: %1.csv").arg(bare));
+    f.prompter.expect(MessageKind::Information,
+                      QStringLiteral("Planilha gravada: %1").arg(QDir::toNativeSeparators(bare + ".csv")));
     ModalSteps again;
     again.then(QStringLiteral("exportSheetDialog"), [&](QWidget* dialog) {
         auto* files = static_cast<QFileDialog*>(dialog);

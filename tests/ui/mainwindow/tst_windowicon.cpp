@@ -17,6 +17,10 @@ private slots:
         const QIcon svg(QStringLiteral(EXAMPLES_DIR "/../data/cotacao.svg"));
         const QList<QSize> sizes{{16, 16}, {32, 32}, {64, 64}, {128, 128}};
         QCOMPARE(built.availableSizes(), sizes);
+#ifdef Q_OS_WIN
+        QSKIP("Qt SVG is not built for Windows: the pictures are drawn at build time by the tool that draws "
+              "Linux's, and compared with the SVG there");
+#endif
         for (const QSize& size : sizes) {
             const QImage drawn = svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(drawn.size(), size); // the SVG engine is there and drew something
