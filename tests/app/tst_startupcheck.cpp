@@ -4,6 +4,7 @@
 #include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempMedium.h"
+#include "support/Wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,9 @@ void TestStartupCheck::writeProtected()
     ReadOnlyMount mount(medium.path());
     if (!mount.ok())
         QSKIP("this machine does not allow a read-only bind mount (needs root)");
+    if (runningUnderWine())
+        QSKIP("Wine reports a read-only file system as access denied, where Windows reports a write-protected "
+              "medium");
     ScriptedPrompter prompter;
     if (fileMissing)
         prompter.expect(MessageKind::Information, kMissing);

@@ -5,6 +5,7 @@
 #include "support/FaultyCalls.h"
 #include "support/ScratchMount.h"
 #include "support/TempMedium.h"
+#include "support/Wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,11 +388,20 @@ void TestMedium::readOnlyMedium()
     QVERIFY(mount.remountReadOnly());
 
     const Medium medium(mount.path());
-    QCOMPARE(medium.probeWritable("tmp.txt"), Medium::Probe::WriteProtected);
+    if (runningUnderWine()) {
+        // Wine turns a read-only Linux file system into access denied, not into Windows' write
+        // protection: the probe then answers as for a folder the user may not write to.
+        QVERIFY(throwsIoError([&] { medium.probeWritable("tmp.txt"); }, IoError::AccessDenied, "File access denied"));
+    } else {
+        QCOMPARE(medium.probeWritable("tmp.txt"), Medium::Probe::WriteProtected);
+    }
     QCOMPARE(medium.readLines("REGCAB.TXT"), QStringList{"linha"});
     QVERIFY(
         throwsIoError([&] { medium.writeLines("regcab.txt", {"x"}); }, IoError::AccessDenied, "File access denied"));
-    QVERIFY(throwsIoError([&] { medium.remove("regcab.txt"); }, IoError::AccessDenied, "File access denied"));
+    // Wine removes a file when its last handle closes and drops a failure there: on a read-only
+    // Linux file system the file is reported removed and stays.
+    if (!runningUnderWine())
+        QVERIFY(throwsIoError([&] { medium.remove("regcab.txt"); }, IoError::AccessDenied, "File access denied"));
     QCOMPARE(readFile(QDir(mount.path()).filePath("regcab.txt")), QByteArray("linha\r\n"));
     QCOMPARE(entries(mount.path()), QStringList{"regcab.txt"});
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -104,29 +105,28 @@ bool ScratchMount::remountReadOnly() const
 
 qint64 ScratchMount::fill(const QString& name) const
 {
+    const QString path = QDir(m_mountPoint).filePath(name);
 #ifdef Q_OS_WIN
-    const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(QDir(m_mountPoint).filePath(name).utf16()),
-                            _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                            _S_IREAD | _S_IWRITE);
 #else
-    const int fd = ::open(QFile::encodeName(QDir(m_mountPoint).filePath(name)).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 #endif
     if (fd < 0)
         return 0;
     const QByteArray block(64 * 1024, 'f');
-    qint64 total = 0;
     // Smaller and smaller writes take the last free bytes too.
     for (qsizetype chunk = block.size(); chunk > 0;) {
 #ifdef Q_OS_WIN
-        const int written = ::_write(fd, block.constData(), unsigned(chunk));
+        const bool wrote = ::_write(fd, block.constData(), unsigned(chunk)) > 0;
 #else
-        const ssize_t written = ::write(fd, block.constData(), size_t(chunk));
+        const bool wrote = ::write(fd, block.constData(), size_t(chunk)) > 0;
 #endif
-        if (written > 0)
-            total += written;
-        else
+        if (!wrote)
             chunk /= 2;
     }
     ::close(fd);
-    return total;
+    // What the file holds, not what the writes reported: under Wine a write cut short by the full
+    // disk reports a failure, though the bytes it wrote stay.
+    return QFileInfo(path).size();
 }
