@@ -86,6 +86,9 @@ void PriceStore::prepareFiles()
 {
     const QFileInfo info(m_path);
     const QString folder = info.absolutePath();
+    // Qt makes folders through Windows' own calls, which leave errno alone: an old errno would
+    // name a reason that is not this one, and a permission is the likeliest there.
+    errno = 0;
     if (!QDir().mkpath(folder))
         throw PriceStoreError::fromSystemError(folder, errno ? errno : EACCES);
     restrictMode(nativePath(folder), kFolderMode);

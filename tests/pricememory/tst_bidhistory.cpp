@@ -105,9 +105,8 @@ void TestBidHistory::finalProposalOnAnUnwritableHome()
     const QStringList boxes = recordFinalProposal(store, loadedState(2));
     QCOMPARE(boxes,
              QStringList{QStringLiteral("A proposta foi gravada, mas o histórico de preços não foi atualizado: O "
-                                        "histórico de preços não pode ser gravado em %1/cotacao: o disco só permite "
-                                        "leitura.")
-                             .arg(home.path())});
+                                        "histórico de preços não pode ser gravado em %1/cotacao: %2.")
+                             .arg(home.path(), readOnlyDiskReason())});
 }
 
 void TestBidHistory::finalProposalOnADamagedMemory()

@@ -332,9 +332,9 @@ void TestPriceStore::readOnlyHome()
         QFAIL("a memory was written on a read-only disk");
     } catch (const PriceStoreError& error) {
         QCOMPARE(error.kind(), PriceStoreError::Kind::NotWritable);
-        QCOMPARE(error.text(), QStringLiteral("O histórico de preços não pode ser gravado em %1: o disco só permite "
-                                              "leitura.")
-                                   .arg(folder));
+        QCOMPARE(
+            error.text(),
+            QStringLiteral("O histórico de preços não pode ser gravado em %1: %2.").arg(folder, readOnlyDiskReason()));
     }
 }
 

@@ -45,3 +45,15 @@ struct BidContents
 BidContents bidContents(PriceStore& store, const QString& buyer, const QString& process);
 // Rows of a table of the memory's file, counted.
 int rowCount(PriceStore& store, const char* table);
+
+// Why the memory cannot be made on a read-only disk, as the box says it. Windows tells no reason
+// when a folder cannot be made (and Wine turns a read-only disk into a permission), so the box
+// there says what is likeliest.
+inline QString readOnlyDiskReason()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("sem permissão de gravação");
+#else
+    return QStringLiteral("o disco só permite leitura");
+#endif
+}
