@@ -1,13 +1,13 @@
 #include "sheets/SheetData.h"
 #include "support/SheetPackages.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <zlib.h>
 
-// Hostile and broken files: each refused with its reason in Portuguese, quickly, without the
-// memory a naive reader would spend.
+// Hostile and broken files: each refused with its reason in Portuguese, without the memory a
+// naive reader would spend. A reader that expanded them would run for many minutes and be stopped
+// by the test run's time limit; their speed is bench_sheets' business.
 class TestSheetLimits : public QObject
 {
     Q_OBJECT
@@ -278,13 +278,9 @@ void TestSheetLimits::refused()
     QFETCH(QByteArray, bytes);
     QFETCH(int, format);
     QFETCH(QString, reason);
-    QElapsedTimer timer;
-    timer.start();
     const SheetReadResult result = readSheet(bytes, SheetFormat(format));
-    const qint64 elapsed = timer.elapsed();
     QVERIFY(!result.document);
     QCOMPARE(result.error, reason);
-    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 }
 
 void TestSheetLimits::emptyRepeatsAreCheap()
@@ -298,10 +294,7 @@ void TestSheetLimits::emptyRepeatsAreCheap()
     const QByteArray bytes = odsOf("<table:table table:name=\"T\">" + rows +
                                    "<table:table-row table:number-rows-repeated=\"1047576\"><table:table-cell "
                                    "table:number-columns-repeated=\"16384\"/></table:table-row></table:table>");
-    QElapsedTimer timer;
-    timer.start();
     const SheetReadResult result = readSheet(bytes, SheetFormat::Ods);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
     QVERIFY2(result.document, qPrintable(result.error));
     const SheetTable& table = result.document->sheets.first();
     QCOMPARE(table.rows.size(), 1000);
