@@ -476,9 +476,11 @@ void TestReportComponent::failedSaveKeepsTheOlderFile()
 
     ScriptedPrompter prompter;
     prompter.expect(MessageKind::Confirmation, MessageButtons::OkCancel,
-                    QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(path), MessageAnswer::Ok);
-    // The box of a file the user chose names it, and says why in Portuguese.
-    prompter.expect(MessageKind::Error, QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(path));
+                    QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)),
+                    MessageAnswer::Ok);
+    // The box of a file the user chose names it as the system writes paths, and says why in Portuguese.
+    prompter.expect(MessageKind::Error,
+                    QStringLiteral("Não foi possível gravar %1: disco cheio.").arg(QDir::toNativeSeparators(path)));
     ReportComponent component(prompter, nullptr);
     component.setPrinterCheck([] { return false; });
     ModalSteps steps;
