@@ -100,6 +100,21 @@ def find(root, role, name, showing_only=True):
     return None
 
 
+def open_menu(window, key, what, item):
+    # On a loaded machine a menu opened while the window was still settling (the start-up's
+    # activation, the progress window of the command before closing) can close again at once: its
+    # first item had the focus, then nothing shows. The key is pressed again while the menu is not
+    # showing, as a user would.
+    for attempt in range(3):
+        keys(key)
+        try:
+            return wait_for(what, lambda: find(window, "menu item", item), timeout=8 if attempt < 2 else 20)
+        except Failure:
+            if attempt == 2:
+                raise
+            log("# %s closed again; %s once more" % (what, key))
+
+
 def application(pid):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
@@ -257,9 +272,10 @@ def check_program(process):
         ("menu item", "Sair", None),
     ], "header view")
 
-    # "Cotação Geral" by its access keys: the price edit takes the keyboard.
-    keys("alt+c")
-    wait_for("the Cotação menu", lambda: find(window, "menu item", "Cotação Geral"))
+    # "Cotação Geral" by its access keys: the price edit takes the keyboard. The keys go where the
+    # X server's focus is, so not before the main window has it back from the closed dialog.
+    wait_for("the main window active", lambda: states_of(window).contains(pyatspi.STATE_ACTIVE))
+    open_menu(window, "alt+c", "the Cotação menu", "Cotação Geral")
     keys("c")
     focus.expect("text", "Valor Unitário", "Cotação Geral")
     check_table(window, [
@@ -326,8 +342,7 @@ def check_program(process):
 
     # A product found by its code: the question names the edit, Enter moves to the button, Enter
     # on the button opens the product.
-    keys("alt+c")
-    wait_for("the Cotação menu", lambda: find(window, "menu item", "Cotação pelo código"))
+    open_menu(window, "alt+c", "the Cotação menu", "Cotação pelo código")
     keys("t")
     focus.expect("text", "Digite o código do produto desejado:", "Cotação pelo código")
     type_text("1003")
@@ -341,8 +356,7 @@ def check_program(process):
     wait_for("the header view back", lambda: find(window, "label", "Fornecedor"))
 
     # A report page read as text.
-    keys("alt+r")
-    wait_for("the Relatórios menu", lambda: find(window, "menu item", "Listagem de produtos"))
+    open_menu(window, "alt+r", "the Relatórios menu", "Listagem de produtos")
     keys("l")
     options = wait_for("Output Options", lambda: top_window(app, "dialog", "Output Options"))
     check_every_control_named(options, "Output Options")
