@@ -39,9 +39,32 @@ TypedCharFilter* TypedCharFilter::install(QWidget* target, Handler handler)
     return filter;
 }
 
+namespace {
+
+// Windows reports AltGr as Ctrl+Alt; the character it makes is typed like any other.
+bool isAltGr(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const QString text = event.text();
+    return (mods & Qt::AltModifier) && (mods & Qt::ControlModifier) && !text.isEmpty() && text.at(0).unicode() >= 32 &&
+           text.at(0).unicode() != 127;
+}
+
+// An access key that found no menu or button: Qt's edit would type its letter, the original
+// platform's typed nothing.
+bool isUnclaimedAccessKey(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::AltModifier) && !isAltGr(event) && !event.text().isEmpty() &&
+           event.text().at(0).isPrint();
+}
+
+} // namespace
+
 ushort TypedCharFilter::typedChar(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers mods = event.modifiers();
+    if (isAltGr(event))
+        return event.text().at(0).unicode();
     if (mods & Qt::AltModifier)
         return 0;
     switch (event.key()) {
@@ -83,8 +106,12 @@ bool TypedCharFilter::eventFilter(QObject* watched, QEvent* event)
 bool TypedCharFilter::filterKey(QKeyEvent* event)
 {
     const ushort typed = typedChar(*event);
-    if (typed == 0)
-        return false;
+    if (typed == 0) {
+        if (!isUnclaimedAccessKey(*event))
+            return false;
+        event->accept();
+        return true;
+    }
     ushort key = typed;
     m_handler(key);
     if (key == typed && editActsOn(key))

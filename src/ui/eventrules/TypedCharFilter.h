@@ -30,7 +30,8 @@ public:
     static TypedCharFilter* install(QWidget* target, Handler handler);
 
     // Backspace 8, Enter 13, Esc 27, Ctrl+letter 1 to 26, otherwise the first character of the
-    // event's text; 0 for a key that types nothing (arrows, Tab, Delete, Alt combinations).
+    // event's text (AltGr's too); 0 for a key that types nothing (arrows, Tab, Delete, Alt
+    // combinations, which never reach the edit as letters either).
     static ushort typedChar(const QKeyEvent& event);
 
 protected:

@@ -25,6 +25,7 @@ private slots:
     void typedChar();
     void handlerSeesTextBeforeTheKey();
     void controlKeysTheEditIgnored();
+    void altKeysTypeNoLetter();
     void inputMethodCommitsPassTheHandler();
     void assignedSameTextIsNoChange();
     void selectAllOnFocus_data();
@@ -56,6 +57,10 @@ void TestPlatformLayer::typedChar_data()
     QTest::newRow("Delete types nothing") << int(Qt::Key_Delete) << 0 << "\x7f" << 0;
     QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << 0;
     QTest::newRow("Alt+letter is an access key") << int(Qt::Key_C) << int(Qt::AltModifier) << "c" << 0;
+    QTest::newRow("AltGr on Windows (Ctrl+Alt) types its character")
+        << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier) << "/" << int('/');
+    QTest::newRow("Ctrl+Alt+letter without a character")
+        << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier) << "" << 0;
 }
 
 void TestPlatformLayer::typedChar()
@@ -105,6 +110,30 @@ void TestPlatformLayer::controlKeysTheEditIgnored()
     edit.setCursorPosition(1);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QStringLiteral("aPb"));
+}
+
+void TestPlatformLayer::altKeysTypeNoLetter()
+{
+    // An access key that no menu or button took typed nothing in the original edit; Qt's would
+    // type its letter past the handler, into a field that takes digits only.
+    QLineEdit edit;
+    QString seen;
+    TypedCharFilter::install(&edit, [&](ushort& key) {
+        seen += QChar(key);
+        if (key < '0' || key > '9')
+            key = 0;
+    });
+    QTest::keyClicks(&edit, "12");
+    QTest::keyClick(&edit, Qt::Key_C, Qt::AltModifier, 'c');
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier, 'Z');
+    QCOMPARE(edit.text(), QStringLiteral("12"));
+    QCOMPARE(seen, QStringLiteral("12"));
+
+    // Windows' AltGr arrives as Ctrl+Alt with its character, which the handler judges.
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("/"));
+    QApplication::sendEvent(&edit, &altGr);
+    QCOMPARE(seen, QStringLiteral("12/"));
+    QCOMPARE(edit.text(), QStringLiteral("12"));
 }
 
 void TestPlatformLayer::inputMethodCommitsPassTheHandler()
